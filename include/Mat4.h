@@ -88,6 +88,7 @@ private:
     float at(int r, int c) const { return e[c * 4 + r]; }
     float productEntry(const Mat4& rhs, int r, int c, bool rhsAffine) const;
     float cofactor(int r, int c, const double lowPairs[4][4], const double highPairs[4][4]) const;
+    void setPlaneRotation(double degrees, int i, int j);
     void setRotationRows(const Vec3 rows[3]);
 };
 

@@ -18,6 +18,9 @@ public:
 
     // out = this * (v.x, v.y, v.z, v.w); v is read whole first, so v and out may be the same vector.
     void transform(const Vector3D& v, Vector3D& out) const;
+
+private:
+    Matrix4x4& setPlaneRotation(float radians, int i, int j);
 };
 
 #endif

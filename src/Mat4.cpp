@@ -272,34 +272,27 @@ void Mat4::setUniformScale(float s) {
     setScale(Vec3(s, s, s));
 }
 
-void Mat4::setRotationX(double degrees) {
+// The identity with a rotation in the plane of axes i and j, turning i towards j.
+void Mat4::setPlaneRotation(double degrees, int i, int j) {
     float s, c;
     mathRotation::sineCosine(degrees, s, c);
     loadIdentity();
-    e[5] = c;
-    e[6] = s;
-    e[9] = -s;
-    e[10] = c;
+    e[i * 4 + i] = c;
+    e[i * 4 + j] = s;
+    e[j * 4 + i] = -s;
+    e[j * 4 + j] = c;
+}
+
+void Mat4::setRotationX(double degrees) {
+    setPlaneRotation(degrees, 1, 2);
 }
 
 void Mat4::setRotationY(double degrees) {
-    float s, c;
-    mathRotation::sineCosine(degrees, s, c);
-    loadIdentity();
-    e[0] = c;
-    e[2] = -s;
-    e[8] = s;
-    e[10] = c;
+    setPlaneRotation(degrees, 2, 0);
 }
 
 void Mat4::setRotationZ(double degrees) {
-    float s, c;
-    mathRotation::sineCosine(degrees, s, c);
-    loadIdentity();
-    e[0] = c;
-    e[1] = s;
-    e[4] = -s;
-    e[5] = c;
+    setPlaneRotation(degrees, 0, 1);
 }
 
 void Mat4::setRotationRows(const Vec3 rows[3]) {

@@ -30,6 +30,27 @@ void axisRotationRows(double degrees, const Vec3& axis, Vec3 rows[3]) {
 
 using mathRotation::sineCosine;
 
+namespace {
+
+// A zero or unit vector stays as it is; otherwise every component is multiplied by one reciprocal.
+template <typename V>
+void normalizeInPlace(V& v) {
+    const float l = v.getLength();
+    if (l == 1.0f || l == 0.0f) {
+        return;
+    }
+    v = v * (1.0f / l);
+}
+
+template <typename V>
+V normalizedCopy(const V& v) {
+    V result(v);
+    result.normalize();
+    return result;
+}
+
+} // namespace
+
 Vec2::Vec2(float x, float y) : x(x), y(y) {}
 
 Vec2 Vec2::operator*(float s) const {
@@ -49,19 +70,11 @@ float Vec2::getLength() const {
 }
 
 void Vec2::normalize() {
-    const float l = getLength();
-    if (l == 1.0f || l == 0.0f) {
-        return;
-    }
-    const float r = 1.0f / l;
-    x *= r;
-    y *= r;
+    normalizeInPlace(*this);
 }
 
 Vec2 Vec2::getNormalized() const {
-    Vec2 result(*this);
-    result.normalize();
-    return result;
+    return normalizedCopy(*this);
 }
 
 Vec3::Vec3() : x(0.0f), y(0.0f), z(0.0f) {}
@@ -117,20 +130,11 @@ float Vec3::getLength() const {
 }
 
 void Vec3::normalize() {
-    const float l = getLength();
-    if (l == 1.0f || l == 0.0f) {
-        return;
-    }
-    const float r = 1.0f / l;
-    x *= r;
-    y *= r;
-    z *= r;
+    normalizeInPlace(*this);
 }
 
 Vec3 Vec3::getNormalized() const {
-    Vec3 result(*this);
-    result.normalize();
-    return result;
+    return normalizedCopy(*this);
 }
 
 // A zero angle returns the components untouched rather than through a sine and cosine.

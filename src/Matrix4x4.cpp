@@ -14,38 +14,29 @@ void Matrix4x4::loadIdentity() {
     }
 }
 
-// Every rotation setter starts from the identity, so an earlier translation is dropped.
-Matrix4x4& Matrix4x4::setRotationX(float radians) {
+// A rotation in the plane of axes i and j (turning i towards j), from the identity, so that any earlier
+// content, a translation included, is dropped.
+Matrix4x4& Matrix4x4::setPlaneRotation(float radians, int i, int j) {
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     loadIdentity();
-    m[5] = c;
-    m[6] = s;
-    m[9] = -s;
-    m[10] = c;
+    m[i * 4 + i] = c;
+    m[i * 4 + j] = s;
+    m[j * 4 + i] = -s;
+    m[j * 4 + j] = c;
     return *this;
+}
+
+Matrix4x4& Matrix4x4::setRotationX(float radians) {
+    return setPlaneRotation(radians, 1, 2);
 }
 
 Matrix4x4& Matrix4x4::setRotationY(float radians) {
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    loadIdentity();
-    m[0] = c;
-    m[2] = -s;
-    m[8] = s;
-    m[10] = c;
-    return *this;
+    return setPlaneRotation(radians, 2, 0);
 }
 
 Matrix4x4& Matrix4x4::setRotationZ(float radians) {
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    loadIdentity();
-    m[0] = c;
-    m[1] = s;
-    m[4] = -s;
-    m[5] = c;
-    return *this;
+    return setPlaneRotation(radians, 0, 1);
 }
 
 void Matrix4x4::transform(const Vector3D& v, Vector3D& out) const {

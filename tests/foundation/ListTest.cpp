@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ class ListTest : public testing::Test {
 protected:
     ListTest() : a("A", journal), b("B", journal), c("C", journal), d("D", journal) {}
 
+    // A list on the first node with the others attached in order.
+    static List listOf(std::initializer_list<Node*> nodes) {
+        List list(*nodes.begin());
+        for (auto node = nodes.begin() + 1; node != nodes.end(); ++node) {
+            list.attach(*node);
+        }
+        return list;
+    }
     std::string forwardNames(const List& list) const { return walk(list, false); }
     std::string backwardNames(const List& list) const { return walk(list, true); }
 
@@ -85,9 +94,7 @@ TEST_F(ListTest, AttachingALinkedNodeIsRefusedWithOneLogLine) {
 }
 
 TEST_F(ListTest, AttachingADetachedNodeIsRefused) {
-    List list(&a);
-    list.attach(&b);
-    list.attach(&c);
+    List list = listOf({&a, &b, &c});
     list.detach(&b);
     list.attach(&b);
     EXPECT_EQ(forwardNames(list), "CA");
@@ -103,9 +110,7 @@ TEST_F(ListTest, DetachMovesTheHeadToTheNodeAfterTheRemovedOne) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.removed);
         RecordingNode nodes[] = {{"A", journal}, {"B", journal}, {"C", journal}};
-        List list(&nodes[0]);
-        list.attach(&nodes[1]);
-        list.attach(&nodes[2]);
+        List list = listOf({&nodes[0], &nodes[1], &nodes[2]});
         Node& removed = nodes[testCase.removed];
         const Node* const formerPrev = removed.prev;
         const Node* const formerNext = removed.next;
@@ -128,9 +133,7 @@ TEST_F(ListTest, TheOnlyNodeIsNeverDetached) {
 }
 
 TEST_F(ListTest, InvisibleNodeIsUpdatedButNotDrawn) {
-    List list(&a);
-    list.attach(&b);
-    list.attach(&c);
+    List list = listOf({&a, &b, &c});
     b.visible = false;
     list.draw();
     list.update(0.25f);
@@ -139,10 +142,7 @@ TEST_F(ListTest, InvisibleNodeIsUpdatedButNotDrawn) {
 }
 
 TEST_F(ListTest, UpdatePassEndsAfterANodeThatDetachesItself) {
-    List list(&a);
-    list.attach(&b);
-    list.attach(&c);
-    list.attach(&d);
+    List list = listOf({&a, &b, &c, &d});
     b.onUpdate = [&] { list.detach(&b); };
     list.update(0.1f);
     EXPECT_EQ(journal, (std::vector<std::string>{"update A", "update B"}));
@@ -155,9 +155,7 @@ TEST_F(ListTest, UpdatePassEndsAfterANodeThatDetachesItself) {
 }
 
 TEST_F(ListTest, DetachingTheHeadDuringItsUpdateEndsThePass) {
-    List list(&a);
-    list.attach(&b);
-    list.attach(&c);
+    List list = listOf({&a, &b, &c});
     a.onUpdate = [&] { list.detach(&a); };
     list.update(0.1f);
     EXPECT_EQ(journal, (std::vector<std::string>{"update A"}));
@@ -165,10 +163,7 @@ TEST_F(ListTest, DetachingTheHeadDuringItsUpdateEndsThePass) {
 }
 
 TEST_F(ListTest, UpdatePassFollowsStaleLinksWhenANodeDetachesAnother) {
-    List list(&a);
-    list.attach(&b);
-    list.attach(&c);
-    list.attach(&d);
+    List list = listOf({&a, &b, &c, &d});
     // A removes B, its own saved next: the head becomes C, and B, though detached, is updated once
     // before its stale next leads to the new head.
     a.onUpdate = [&] { list.detach(&b); };
@@ -178,8 +173,7 @@ TEST_F(ListTest, UpdatePassFollowsStaleLinksWhenANodeDetachesAnother) {
 }
 
 TEST_F(ListTest, ListGroupDrawsAndUpdatesEveryList) {
-    List first(&a);
-    first.attach(&b);
+    List first = listOf({&a, &b});
     List second(&c);
     ListGroup group;
     group.add(first);

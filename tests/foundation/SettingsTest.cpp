@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ Lookup number(const std::string& key, int value) {
 std::vector<Lookup> gameLookups(const std::string& mode, int pitch, int yaw, int speed) {
     return {text("G_GAMEMODESTRING", mode), number("I_MOUSE_SENSPITCH", pitch),
             number("I_MOUSE_SENSYAW", yaw), number("GAME_SPEED", speed)};
+}
+
+// Runs the lookups in order on one reader.
+void expectLookups(Settings& settings, const std::vector<Lookup>& lookups) {
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.key);
+        if (lookup.asInt) {
+            EXPECT_EQ(settings.getInt(lookup.key), lookup.number);
+        } else {
+            EXPECT_EQ(settings.getValue(lookup.key), lookup.text);
+        }
+    }
 }
 
 struct SettingsCase {
@@ -101,14 +114,7 @@ protected:
 TEST_P(SettingsOrder, LookupsAnswerInOneForwardPass) {
     writeFile("settings.ini", GetParam().file);
     Settings settings(0);
-    for (const Lookup& lookup : GetParam().lookups) {
-        SCOPED_TRACE(lookup.key);
-        if (lookup.asInt) {
-            EXPECT_EQ(settings.getInt(lookup.key), lookup.number);
-        } else {
-            EXPECT_EQ(settings.getValue(lookup.key), lookup.text);
-        }
-    }
+    expectLookups(settings, GetParam().lookups);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsOrder, testing::ValuesIn(cases),
@@ -152,25 +158,27 @@ TEST_F(SettingsTest, IntegersAreReadLikeAStreamExtraction) {
     }
 }
 
-TEST_F(SettingsTest, MissingFileAnswersNull) {
-    Settings settings(0);
-    EXPECT_EQ(settings.getValue("G_GAMEMODESTRING"), "NULL");
-    EXPECT_EQ(settings.getInt("I_MOUSE_SENSPITCH"), 0);
-}
-
-TEST_F(SettingsTest, DontOpenIgnoresThePresentFile) {
-    writeFile("settings.ini", "G_GAMEMODESTRING=800x600\nI_MOUSE_SENSPITCH=5\n");
-    Settings settings(1);
-    EXPECT_EQ(settings.getValue("G_GAMEMODESTRING"), "NULL");
-    EXPECT_EQ(settings.getInt("I_MOUSE_SENSPITCH"), 0);
-}
-
-TEST_F(SettingsTest, UnreadableFileAnswersNull) {
-    // A directory opens as a stream but every read of it fails.
-    std::filesystem::create_directory("settings.ini");
-    Settings settings(0);
-    EXPECT_EQ(settings.getValue("G_GAMEMODESTRING"), "NULL");
-    EXPECT_EQ(settings.getInt("I_MOUSE_SENSPITCH"), 0);
+TEST(SettingsWithoutAFile, EveryLookupAnswersNull) {
+    const std::string readable =
+        "G_GAMEMODESTRING=800x600\nI_MOUSE_SENSPITCH=5\nI_MOUSE_SENSYAW=6\nGAME_SPEED=7\n";
+    struct Case {
+        const char* name;
+        int dontOpen;
+        std::function<void()> prepare;
+    };
+    const Case noFileCases[] = {
+        {"missing", 0, [] {}},
+        {"not opened", 1, [&] { writeFile("settings.ini", readable); }},
+        // A directory opens as a stream, but every read of it fails.
+        {"unreadable", 0, [] { std::filesystem::create_directory("settings.ini"); }},
+    };
+    for (const Case& c : noFileCases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        c.prepare();
+        Settings settings(c.dontOpen);
+        expectLookups(settings, gameLookups("NULL", 0, 0, 0));
+    }
 }
 
 TEST_F(SettingsTest, FileIsOpenedOnceAtConstruction) {
