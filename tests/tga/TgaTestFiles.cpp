@@ -3,6 +3,7 @@
 #include "TgaRead.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,4 +74,34 @@ ReadResult readTgaBytes(const Bytes& file) {
     TempDir dir;
     writeFile(dir.file("image.tga"), file);
     return readTga(dir.file("image.tga"));
+}
+
+namespace {
+
+uint8_t* mallocCopy(const Bytes& bytes, size_t offset) {
+    auto* copy = static_cast<uint8_t*>(std::calloc(offset + bytes.size(), 1));
+    std::memcpy(copy + offset, bytes.data(), bytes.size());
+    return copy;
+}
+
+} // namespace
+
+TgaImage ownedImage(uint8_t imageType, uint16_t width, uint16_t height, uint8_t pixelDepth,
+                    const Bytes& pixels, uint8_t imageDescriptor) {
+    TgaImage image{};
+    image.imageType = imageType;
+    image.width = width;
+    image.height = height;
+    image.pixelDepth = pixelDepth;
+    image.imageDescriptor = imageDescriptor;
+    image.imageData = mallocCopy(pixels, 0);
+    return image;
+}
+
+void addColorMap(TgaImage& image, uint16_t origin, uint8_t entryDepth, const Bytes& entries) {
+    image.colorMapType = 1;
+    image.colorMapOrigin = origin;
+    image.colorMapDepth = entryDepth;
+    image.colorMapLength = static_cast<uint16_t>(entries.size() / (entryDepth / 8));
+    image.colorMapData = mallocCopy(entries, static_cast<size_t>(origin) * entryDepth / 8);
 }

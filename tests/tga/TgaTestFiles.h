@@ -50,6 +50,12 @@ Bytes operator+(Bytes first, const Bytes& second);
 // The pixels of a record as a vector of width × height × pixelDepth / 8 bytes.
 Bytes pixelsOf(const TgaImage& image);
 
+// A record that owns a malloc'd copy of the pixels, as tgaRead leaves it; the caller must tgaFree it.
+TgaImage ownedImage(uint8_t imageType, uint16_t width, uint16_t height, uint8_t pixelDepth,
+                    const Bytes& pixels, uint8_t imageDescriptor = 0);
+// Gives an owned record a colour map whose entries start at index origin, as the reader lays it out.
+void addColorMap(TgaImage& image, uint16_t origin, uint8_t entryDepth, const Bytes& entries);
+
 // Reads a file into a record that the caller must tgaFree.
 struct ReadResult {
     int code;
