@@ -213,6 +213,7 @@ const WrittenByModule moduleFiles[] = {
     {"TrueColor24", 2, 24, 0},
     {"TrueColor32", 2, 32, 0},
     {"Grey", 3, 8, 0},
+    {"RleColorMapped16", 9, 8, 16},
     {"RleColorMapped24", 9, 8, 24},
     {"RleColorMapped32", 9, 8, 32},
     {"RleTrueColor16", 10, 16, 0},
