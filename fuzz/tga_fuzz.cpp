@@ -32,9 +32,22 @@ void loadLikeATexture(const char* path) {
     tgaFree(&image);
 }
 
+// A few header bytes can declare an image of hundreds of megabytes that decodes to zero fill; such
+// inputs cost a second each and starve the search of the decoder's real paths. The size limit and its
+// refusal are covered by the unit tests, so the fuzzer keeps to images of at most 65536 pixels.
+bool declaresHugeImage(const uint8_t* data, size_t size) {
+    if (size < 16)
+        return false;
+    const uint32_t width = data[12] | (data[13] << 8);
+    const uint32_t height = data[14] | (data[15] << 8);
+    return width * height > (1u << 16);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (declaresHugeImage(data, size))
+        return 0;
     char path[] = "fuzz_tga_XXXXXX";
     const int descriptor = mkstemp(path);
     if (descriptor < 0)
