@@ -82,8 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, CorruptCookedData,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cooking, ConvexCookedDataIsNoTriangleMesh) {
+    const MeshGeometry g = twoTriangles();
     NxConvexMeshDesc desc;
-    static_cast<NxSimpleTriangleMesh&>(desc) = twoTriangles().desc();
+    static_cast<NxSimpleTriangleMesh&>(desc) = g.desc();
     ByteStream stream;
     ASSERT_TRUE(NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookConvexMesh(desc, stream));
     EXPECT_EQ(sdk->createTriangleMesh(stream), nullptr);
