@@ -41,6 +41,9 @@ SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
       debugRenderable([this](std::vector<NxDebugLine>& lines) { buildDebugLines(lines); }) {
     std::fill(std::begin(collisionMasks), std::end(collisionMasks), ~NxU32(0));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(groupFilter.get());
+    // One tree-against-tree pass per step finds the new pairs of all moving bodies at once, far
+    // cheaper than a tree query for each of hundreds of fast particles.
+    broadphase.m_deferedcollide = true;
     dynamicsWorld->setGravity(toBt(desc.gravity));
     // Static objects never move on their own; their bounds are refreshed when they are placed.
     dynamicsWorld->setForceUpdateAllAabbs(false);
