@@ -134,6 +134,9 @@ void ActorImpl::createObject(const btTransform& actorPose, NxReal density) {
         } else {
             body->setSleepingThresholds(std::sqrt(sceneRef.parameters().sleepLinVelSquared),
                                         kSleepAngularSpeed);
+            // Plain rigid-body integration, as the SDK does it; Bullet's gyroscopic term costs a
+            // matrix solve per body and step.
+            body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         }
         collisionObject = std::move(body);
     }
