@@ -6,24 +6,6 @@
 
 namespace nxbt {
 
-NxReal* SdkParameters::find(NxParameter parameter) {
-    switch (parameter) {
-    case NX_SKIN_WIDTH:
-        return &skinWidth;
-    case NX_DEFAULT_SLEEP_LIN_VEL_SQUARED:
-        return &sleepLinVelSquared;
-    case NX_BOUNCE_THRESHOLD:
-        return &bounceThreshold;
-    case NX_VISUALIZATION_SCALE:
-        return &visualizationScale;
-    case NX_VISUALIZE_ACTOR_AXES:
-        return &visualizeActorAxes;
-    case NX_VISUALIZE_COLLISION_SHAPES:
-        return &visualizeCollisionShapes;
-    }
-    return nullptr;
-}
-
 SdkImpl::SdkImpl() = default;
 
 // Scenes go first: their actors still count as users of the meshes.
@@ -32,7 +14,7 @@ SdkImpl::~SdkImpl() {
 }
 
 bool SdkImpl::setParameter(NxParameter parameter, NxReal value) {
-    NxReal* slot = params.find(parameter);
+    NxReal* slot = SdkParameters::find(params, parameter);
     if (!slot || !std::isfinite(value))
         return false;
     *slot = value;
@@ -40,7 +22,7 @@ bool SdkImpl::setParameter(NxParameter parameter, NxReal value) {
 }
 
 NxReal SdkImpl::getParameter(NxParameter parameter) const {
-    const NxReal* slot = const_cast<SdkParameters&>(params).find(parameter);
+    const NxReal* slot = SdkParameters::find(params, parameter);
     return slot ? *slot : 0;
 }
 

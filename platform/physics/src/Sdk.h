@@ -19,7 +19,25 @@ struct SdkParameters {
     NxReal visualizeActorAxes = 0;
     NxReal visualizeCollisionShapes = 0;
 
-    NxReal* find(NxParameter parameter);
+    // The field of a parameter, or null for one the SDK does not offer.
+    template <typename Parameters>
+    static auto* find(Parameters& p, NxParameter parameter) {
+        switch (parameter) {
+        case NX_SKIN_WIDTH:
+            return &p.skinWidth;
+        case NX_DEFAULT_SLEEP_LIN_VEL_SQUARED:
+            return &p.sleepLinVelSquared;
+        case NX_BOUNCE_THRESHOLD:
+            return &p.bounceThreshold;
+        case NX_VISUALIZATION_SCALE:
+            return &p.visualizationScale;
+        case NX_VISUALIZE_ACTOR_AXES:
+            return &p.visualizeActorAxes;
+        case NX_VISUALIZE_COLLISION_SHAPES:
+            return &p.visualizeCollisionShapes;
+        }
+        return static_cast<decltype(&p.skinWidth)>(nullptr);
+    }
 };
 
 class SdkImpl : public NxPhysicsSDK {
