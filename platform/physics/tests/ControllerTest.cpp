@@ -140,6 +140,19 @@ TEST_F(Controllers, SlidesAlongAWall) {
     EXPECT_GT(p.z, 2 * kWalk * 5 * std::sqrt(0.5f) * 0.9f);
 }
 
+// Only shapes whose collision group is in the move's active groups (6: groups 1 and 2) stop it.
+TEST_F(Controllers, PassesThroughShapesOutsideTheActiveGroups) {
+    MeshGeometry floor, wall;
+    floor.ground(0);
+    wall.quad(NxVec3(3, 0, -30), NxVec3(3, 5, -30), NxVec3(3, 5, 30), NxVec3(3, 0, 30));
+    meshActor(floor);
+    meshActor(wall)->getShapes()[0]->setGroup(3);
+    NxController* c = controller(kHeight, kRadius, NxVec3(0, 0.2f, 0));
+    for (int i = 0; i < 60; ++i)
+        moveLikeGame(c, NxVec3(kWalk, 0, 0));
+    EXPECT_GT(position(c).x, 6.0f);
+}
+
 TEST_F(Controllers, MovingControllerReportsHittingAnother) {
     MeshGeometry geometry;
     geometry.ground(0);
