@@ -100,6 +100,7 @@ bool ControllerImpl::setPosition(const NxExtendedVec3& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
         return false;
     position = p;
+    onGround = false;
     updateActor();
     return true;
 }
@@ -108,9 +109,10 @@ void ControllerImpl::updateActor() {
     actor->setGlobalPosition(toNx(centre()));
 }
 
-// Up by the step offset, sideways with sliding, then down by the fall plus whatever was risen; a
-// landing on ground too steep to walk, or higher than a step, is redone without the lift so that
-// the slope or the step stops the controller as a wall.
+// Up by the step offset, sideways with sliding, then down by the fall plus whatever was risen. A
+// landing on ground too steep to walk, or more than a step above the ground it stood on, is redone
+// without the lift, so that the slope or the step meets the controller as a wall; when even that
+// climbs too far, the controller only falls.
 void ControllerImpl::move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist, NxU32& collisionFlags, NxF32,
                           const NxGroupsMask*) {
     collisionFlags = 0;
@@ -122,9 +124,13 @@ void ControllerImpl::move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist,
     const btScalar horizontal2 = d.x() * d.x() + d.z() * d.z();
     const bool walking = horizontal2 > 0 && horizontal2 > minDistance * minDistance;
     Attempt a = attempt(start, d, walking ? stepOffset : 0, activeGroups, minDistance);
-    if (walking && climbedTooSteeply(a, start))
+    if (walking && climbedTooFar(a, start))
         a = attempt(start, d, 0, activeGroups, minDistance);
+    if (walking && climbedTooFar(a, start))
+        a = attempt(start, btVector3(0, d.y(), 0), 0, activeGroups, minDistance);
     position.set(a.end.x(), a.end.y(), a.end.z());
+    onGround = a.landed;
+    groundHeight = a.groundPoint.y();
     collisionFlags = a.flags;
     reportHits(a.touched, disp);
 }
@@ -174,6 +180,7 @@ ControllerImpl::Attempt ControllerImpl::attempt(const btVector3& start, const bt
             a.flags |= NXCC_COLLISION_DOWN;
             a.landed = true;
             a.groundNormal = h.normal;
+            a.groundPoint = h.point;
             a.touched.push_back(h);
         }
     }
@@ -181,9 +188,12 @@ ControllerImpl::Attempt ControllerImpl::attempt(const btVector3& start, const bt
     return a;
 }
 
-bool ControllerImpl::climbedTooSteeply(const Attempt& a, const btVector3& start) const {
-    const btScalar climb = a.end.y() - start.y();
-    return a.landed && climb > kClimbTolerance && (a.groundNormal.y() < slopeLimit || climb > stepOffset);
+bool ControllerImpl::climbedTooFar(const Attempt& a, const btVector3& start) const {
+    if (!a.landed)
+        return false;
+    const bool steep = a.end.y() - start.y() > kClimbTolerance && a.groundNormal.y() < slopeLimit;
+    const bool aboveStep = onGround && a.groundPoint.y() - groundHeight > stepOffset + kClimbTolerance;
+    return steep || aboveStep;
 }
 
 ControllerImpl::Hit ControllerImpl::sweep(const btVector3& from, const btVector3& to,

@@ -45,13 +45,14 @@ private:
         NxU32 flags = 0;
         bool landed = false;
         btVector3 groundNormal{0, 1, 0};
+        btVector3 groundPoint{0, 0, 0};
         std::vector<Hit> touched;
     };
 
     btVector3 centre() const;
     Attempt attempt(const btVector3& start, const btVector3& disp, btScalar lift, NxU32 activeGroups,
                     btScalar minDist) const;
-    bool climbedTooSteeply(const Attempt& a, const btVector3& start) const;
+    bool climbedTooFar(const Attempt& a, const btVector3& start) const;
     Hit sweep(const btVector3& from, const btVector3& to, NxU32 activeGroups) const;
     Hit sweepShapes(const btVector3& from, const btVector3& to, NxU32 activeGroups) const;
     Hit sweepControllers(const btVector3& from, const btVector3& to) const;
@@ -69,6 +70,9 @@ private:
     NxUserControllerHitReport* callback;
     void* userData;
     bool collision = true;
+    // Where the last move landed, the height that the step offset is measured from.
+    bool onGround = false;
+    btScalar groundHeight = 0;
     // The capsule grown by the skin width: where it touches, the controller stops.
     btCapsuleShape sweepShape;
 };

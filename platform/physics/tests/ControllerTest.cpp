@@ -55,6 +55,8 @@ TEST_F(Controllers, FallsOntoMeshAndRestsAtSkinWidth) {
 struct StandCase {
     const char* name;
     NxReal degrees;
+    NxReal height;
+    NxReal radius;
 };
 
 void PrintTo(const StandCase& c, std::ostream* os) {
@@ -65,8 +67,9 @@ class StandingStill : public PhysicsFixture, public ::testing::WithParamInterfac
 
 // Gravity is added to every move; the down pass stops at the first contact, so nothing slides.
 TEST_P(StandingStill, StaysPutOverThreeHundredMoves) {
-    meshActor(slope(GetParam().degrees));
-    NxController* c = controller(kHeight, kRadius, NxVec3(5, 10, 0));
+    const StandCase& p = GetParam();
+    meshActor(slope(p.degrees));
+    NxController* c = controller(p.height, p.radius, NxVec3(5, 10, 0));
     for (int i = 0; i < 5; ++i)
         moveLikeGame(c, NxVec3());
     const NxVec3 landed = position(c);
@@ -75,8 +78,12 @@ TEST_P(StandingStill, StaysPutOverThreeHundredMoves) {
     EXPECT_LT((position(c) - landed).magnitude(), 0.01f);
 }
 
+// The player's, a sheep's and a wolf's capsules.
 INSTANTIATE_TEST_SUITE_P(Ground, StandingStill,
-                         ::testing::Values(StandCase{"Flat", 0}, StandCase{"ThirtyDegrees", 30}),
+                         ::testing::Values(StandCase{"PlayerOnFlat", 0, 2.0f, 0.5f},
+                                           StandCase{"PlayerOnThirtyDegrees", 30, 2.0f, 0.5f},
+                                           StandCase{"SheepOnThirtyDegrees", 30, 0.5f, 1.0f},
+                                           StandCase{"WolfOnThirtyDegrees", 30, 1.0f, 2.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct WalkCase {
@@ -85,6 +92,8 @@ struct WalkCase {
     NxReal parameter;
     bool climbs;
     NxReal top; // the height of the feet when it has climbed
+    NxReal height = kHeight;
+    NxReal radius = kRadius;
 };
 
 class WalkingUp : public PhysicsFixture, public ::testing::WithParamInterface<WalkCase> {};
@@ -98,11 +107,11 @@ void PrintTo(const WalkCase& w, std::ostream* os) {
 TEST_P(WalkingUp, ClimbsOnlyWhatItMay) {
     const WalkCase& w = GetParam();
     meshActor(w.geometry(w.parameter));
-    NxController* c = controller(kHeight, kRadius, NxVec3(-3, 0.5f, 0));
+    NxController* c = controller(w.height, w.radius, NxVec3(-3, 0.5f, 0));
     for (int i = 0; i < 60; ++i)
         moveLikeGame(c, NxVec3(kWalk, 0, 0));
     const NxVec3 p = position(c);
-    const NxReal feet = p.y - kHalfHeight - kSkin;
+    const NxReal feet = p.y - w.height / 2 - w.radius - kSkin;
     if (w.climbs) {
         EXPECT_GT(p.x, 5.0f);
         EXPECT_GT(feet, w.top - 0.05f);
@@ -116,13 +125,18 @@ TEST_P(WalkingUp, ClimbsOnlyWhatItMay) {
 MeshGeometry (*const kSlope)(NxReal) = slope;
 MeshGeometry (*const kStep)(NxReal) = step;
 
-INSTANTIATE_TEST_SUITE_P(Obstacles, WalkingUp,
-                         ::testing::Values(WalkCase{"RampOfThirtyDegrees", kSlope, 30, true,
-                                                    9 * std::tan(30 * kPi / 180) - 1},
-                                           WalkCase{"SlopeOfSixtyDegrees", kSlope, 60, false, 0},
-                                           WalkCase{"StepOfPointFour", kStep, 0.4f, true, 0.4f},
-                                           WalkCase{"StepOfPointSeven", kStep, 0.7f, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, WalkingUp,
+    ::testing::Values(WalkCase{"RampOfThirtyDegrees", kSlope, 30, true, 9 * std::tan(30 * kPi / 180) - 1},
+                      WalkCase{"SlopeOfSixtyDegrees", kSlope, 60, false, 0},
+                      WalkCase{"StepOfPointFour", kStep, 0.4f, true, 0.4f},
+                      WalkCase{"StepOfPointSeven", kStep, 0.7f, false, 0},
+                      WalkCase{"SheepOnRampOfThirtyDegrees", kSlope, 30, true,
+                               9 * std::tan(30 * kPi / 180) - 1, 0.5f, 1.0f},
+                      WalkCase{"SheepAtSlopeOfSixtyDegrees", kSlope, 60, false, 0, 0.5f, 1.0f},
+                      WalkCase{"WolfOnStepOfPointFour", kStep, 0.4f, true, 0.4f, 1.0f, 2.0f},
+                      WalkCase{"WolfAtStepOfPointSeven", kStep, 0.7f, false, 0, 1.0f, 2.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Controllers, SlidesAlongAWall) {
     MeshGeometry geometry;
@@ -169,8 +183,10 @@ TEST_F(Controllers, MovingControllerReportsHittingAnother) {
     EXPECT_EQ(wolfHits.controllerHits[0].other, s);
     EXPECT_EQ(wolfHits.controllerHits[0].controller->getUserData(), &wolf);
     EXPECT_TRUE(sheepHits.controllerHits.empty());
-    // The wolf stops at the sheep, its skin apart.
-    EXPECT_NEAR(position(s).x - position(w).x, 2.0f + 1.0f + kSkin, 0.02f);
+    // The wolf stops at the sheep, its skin apart: standing on the same ground, the lower end of the
+    // wolf's axis is 0.5 above the upper end of the sheep's.
+    const NxReal apart = 2.0f + 1.0f + kSkin, rise = (2.0f + 0.5f) - (1.0f + 0.5f + 0.5f);
+    EXPECT_NEAR(position(s).x - position(w).x, std::sqrt(apart * apart - rise * rise), 0.02f);
 }
 
 TEST_F(Controllers, RocketHitsAControllersActorAndIsReportedByItsGroup) {

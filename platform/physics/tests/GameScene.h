@@ -160,7 +160,7 @@ public:
         return actor;
     }
 
-    // A capsule controller as the game makes one: its feet at the given point.
+    // A capsule controller as the game makes one, with the lowest point of its capsule at the given point.
     NxController* controller(NxReal height, NxReal radius, const NxVec3& feet,
                              NxUserControllerHitReport* report = nullptr, void* owner = nullptr) {
         NxCapsuleControllerDesc desc;
@@ -170,7 +170,7 @@ public:
         desc.userData = owner;
         NxController* c = manager->createController(scene, desc);
         if (c) {
-            c->setPosition(NxExtendedVec3(feet.x, feet.y + height / 2, feet.z));
+            c->setPosition(NxExtendedVec3(feet.x, feet.y + height / 2 + radius, feet.z));
             c->setCollision(true);
         }
         return c;
