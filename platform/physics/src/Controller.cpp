@@ -21,6 +21,8 @@ constexpr int kMaxSlides = 4;
 // A surface whose normal is this close to perpendicular to the motion is slid along, not hit; this
 // keeps a controller from snagging on the ground it walks over.
 constexpr btScalar kGrazing = 1e-3f;
+// How far below the lifted capsule the down pass looks first.
+constexpr btScalar kGroundProbe = 0.25f;
 // Rises smaller than this are numerical noise, not climbing.
 constexpr btScalar kClimbTolerance = 1e-3f;
 
@@ -174,8 +176,9 @@ ControllerImpl::Attempt ControllerImpl::attempt(const btVector3& start, const bt
 
     const btScalar fall = risen - disp.y();
     if (fall > 0) {
-        const Hit h = sweep(p, p - kUp * fall, activeGroups);
-        p -= kUp * (fall * h.fraction);
+        btScalar moved = 0;
+        const Hit h = sweepDown(p, fall, risen + kGroundProbe, activeGroups, moved);
+        p -= kUp * moved;
         if (h.found()) {
             a.flags |= NXCC_COLLISION_DOWN;
             a.landed = true;
@@ -194,6 +197,20 @@ bool ControllerImpl::climbedTooFar(const Attempt& a, const btVector3& start) con
     const bool steep = a.end.y() - start.y() > kClimbTolerance && a.groundNormal.y() < slopeLimit;
     const bool aboveStep = onGround && a.groundPoint.y() - groundHeight > stepOffset + kClimbTolerance;
     return steep || aboveStep;
+}
+
+// Most moves land just below where the lift took them; a short sweep there meets far fewer bodies
+// (flying particles above all) than one over the whole fall.
+ControllerImpl::Hit ControllerImpl::sweepDown(const btVector3& from, btScalar fall, btScalar probe,
+                                              NxU32 activeGroups, btScalar& moved) const {
+    const btScalar near = std::fmin(fall, probe);
+    Hit h = sweep(from, from - kUp * near, activeGroups);
+    moved = near * h.fraction;
+    if (!h.found() && fall > near) {
+        h = sweep(from - kUp * near, from - kUp * fall, activeGroups);
+        moved = near + (fall - near) * h.fraction;
+    }
+    return h;
 }
 
 ControllerImpl::Hit ControllerImpl::sweep(const btVector3& from, const btVector3& to,

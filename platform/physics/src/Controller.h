@@ -54,6 +54,8 @@ private:
                     btScalar minDist) const;
     bool climbedTooFar(const Attempt& a, const btVector3& start) const;
     Hit sweep(const btVector3& from, const btVector3& to, NxU32 activeGroups) const;
+    Hit sweepDown(const btVector3& from, btScalar fall, btScalar probe, NxU32 activeGroups,
+                  btScalar& moved) const;
     Hit sweepShapes(const btVector3& from, const btVector3& to, NxU32 activeGroups) const;
     Hit sweepControllers(const btVector3& from, const btVector3& to) const;
     void reportHits(const std::vector<Hit>& hits, const NxVec3& disp);
