@@ -102,7 +102,7 @@ protected:
 };
 
 NxControllerManager* NxCreateControllerManager(NxUserAllocator* allocator);
-// Releases the manager and its controllers; do it before releasing their scenes.
+// Releases the manager and its controllers.
 void NxReleaseControllerManager(NxControllerManager* manager);
 
 #endif

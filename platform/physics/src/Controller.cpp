@@ -87,7 +87,8 @@ ControllerImpl::ControllerImpl(ControllerManagerImpl& owner, SceneImpl& s,
 }
 
 ControllerImpl::~ControllerImpl() {
-    scene.releaseControllerActor(*actor);
+    if (actor)
+        scene.releaseControllerActor(*actor);
 }
 
 NxActor* ControllerImpl::getActor() const {
@@ -108,7 +109,8 @@ bool ControllerImpl::setPosition(const NxExtendedVec3& p) {
 }
 
 void ControllerImpl::updateActor() {
-    actor->setGlobalPosition(toNx(centre()));
+    if (actor)
+        actor->setGlobalPosition(toNx(centre()));
 }
 
 // Up by the step offset, sideways with sliding, then down by the fall plus whatever was risen. A
@@ -118,7 +120,7 @@ void ControllerImpl::updateActor() {
 void ControllerImpl::move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist, NxU32& collisionFlags, NxF32,
                           const NxGroupsMask*) {
     collisionFlags = 0;
-    if (!isFinite(disp))
+    if (!actor || !isFinite(disp))
         return;
     const btVector3 start = centre();
     const btVector3 d = toBt(disp);
@@ -241,7 +243,7 @@ ControllerImpl::Hit ControllerImpl::sweepControllers(const btVector3& from, cons
     sweptMin -= reach;
     sweptMax += reach;
     for (const auto& other : manager.all()) {
-        if (other.get() == this || !other->collision || &other->scene != &scene)
+        if (other.get() == this || !other->actor || !other->collision || &other->scene != &scene)
             continue;
         const btVector3 c = other->centre();
         const btVector3 extent(other->radius, other->height / 2 + other->radius, other->radius);

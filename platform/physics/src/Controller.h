@@ -29,6 +29,8 @@ public:
     void* getUserData() const override { return userData; }
 
     void updateActor();
+    // Its scene is being released: the controller keeps its position and does nothing more.
+    void detachFromScene() { actor = nullptr; }
 
     struct Hit {
         btScalar fraction = 1;
@@ -62,7 +64,7 @@ private:
 
     ControllerManagerImpl& manager;
     SceneImpl& scene;
-    ActorImpl* actor;
+    ActorImpl* actor; // null once the scene is gone
     NxExtendedVec3 position;
     NxF32 radius;
     NxF32 height;

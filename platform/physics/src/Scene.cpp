@@ -1,5 +1,6 @@
 #include "Scene.h"
 
+#include "Controller.h"
 #include "Convert.h"
 
 #include <algorithm>
@@ -50,8 +51,11 @@ SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
 }
 
 SceneImpl::~SceneImpl() {
-    for (const auto& actor : actors)
+    for (const auto& actor : actors) {
+        if (ControllerImpl* controller = actor->controller())
+            controller->detachFromScene();
         dynamicsWorld->removeCollisionObject(&actor->object());
+    }
 }
 
 void SceneImpl::setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) {

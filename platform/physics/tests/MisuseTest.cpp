@@ -115,4 +115,17 @@ TEST_F(Misuse, ControllerReleasedInsideItsOwnHitReport) {
     step(kStep);
 }
 
+// The SDK released before the controller manager: its controllers stay, inert.
+TEST_F(Misuse, ControllersOutliveTheirScene) {
+    NxController* c = controller(1, 0.5f, NxVec3(0, 5, 0));
+    NxReleasePhysicsSDK(sdk);
+    sdk = nullptr;
+    EXPECT_EQ(c->getActor(), nullptr);
+    NxU32 flags = 1;
+    c->move(NxVec3(1, -9.8f, 0), 6, 1e-7f, flags);
+    EXPECT_EQ(flags, 0u);
+    manager->updateControllers();
+    EXPECT_TRUE(c->setPosition(NxExtendedVec3(1, 2, 3)));
+}
+
 } // namespace
