@@ -1,8 +1,7 @@
-// Layers of a mesh and their elements (normals, UVs, materials, textures) as the file stores them:
-// a mapping mode, a reference mode, a direct array and, for index-to-direct, an index array.
+// Layers of a mesh and their material and texture elements: a mapping mode, a reference mode, a
+// direct array and, for index-to-direct, an index array. The normals and UVs of layer 0 are resolved
+// per control point and per polygon corner by the mesh itself.
 #pragma once
-
-#include "KFbxMath.h"
 
 #include <memory>
 #include <vector>
@@ -54,23 +53,17 @@ private:
     KFbxLayerElementArrayTemplate<int> mIndex;
 };
 
-typedef KFbxLayerElementTemplate<KFbxVector4> KFbxLayerElementNormal;
-typedef KFbxLayerElementTemplate<KFbxVector2> KFbxLayerElementUV;
 typedef KFbxLayerElementTemplate<KFbxSurfaceMaterial*> KFbxLayerElementMaterial;
 typedef KFbxLayerElementTemplate<KFbxTexture*> KFbxLayerElementTexture;
 
 // Each getter gives null when the layer has no such element.
 class KFbxLayer {
 public:
-    const KFbxLayerElementNormal* GetNormals() const { return mNormals.get(); }
-    const KFbxLayerElementUV* GetUVs() const { return mUVs.get(); }
     const KFbxLayerElementMaterial* GetMaterials() const { return mMaterials.get(); }
     const KFbxLayerElementTexture* GetTextures() const { return mTextures.get(); }
 
 private:
     friend class fbxscene::SceneBuilder;
-    std::unique_ptr<KFbxLayerElementNormal> mNormals;
-    std::unique_ptr<KFbxLayerElementUV> mUVs;
     std::unique_ptr<KFbxLayerElementMaterial> mMaterials;
     std::unique_ptr<KFbxLayerElementTexture> mTextures;
 };

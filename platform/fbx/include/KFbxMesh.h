@@ -4,6 +4,7 @@
 
 #include "KFbxDeformer.h"
 #include "KFbxLayer.h"
+#include "KFbxMath.h"
 #include "KFbxNodeAttribute.h"
 
 #include <memory>

@@ -18,6 +18,9 @@ namespace fbxscene {
 
 class SceneBuilder {
 public:
+    // Deeper model hierarchies are refused; real rigs stay far below.
+    static constexpr int kMaxHierarchyDepth = 1000;
+
     // A scene with only its root node and the "Default" take.
     static std::unique_ptr<SceneContent> emptyScene();
     static std::unique_ptr<SceneContent> build(const fbxdoc::Document& document);
@@ -31,7 +34,7 @@ private:
     void createNodes();
     void readNodeProperties(KFbxNode& node, const PropertyTable& properties) const;
     void linkParents();
-    void refuseParentCycles() const;
+    void checkHierarchy() const;
     void createAttributes();
     bool isA(int object, const char* recordName) const;
     int attributeSourceOf(int model) const;

@@ -145,34 +145,19 @@ void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int
         const LayerRecords& records = layerRecords[index];
         mesh.mLayers.emplace_back(new KFbxLayer());
         KFbxLayer& layer = *mesh.mLayers.back();
-        if (records.normals != nullptr) {
+        if (index == 0 && records.normals != nullptr) {
             const LayerElementData normals =
                 readElement(*records.normals, "Normals", "NormalsIndex", 3, geometry);
-            layer.mNormals.reset(new KFbxLayerElementNormal());
-            layer.mNormals->mMappingMode = normals.mapping;
-            layer.mNormals->mReferenceMode = normals.reference;
-            for (size_t i = 0; i < normals.directCount(); ++i) {
-                layer.mNormals->mDirect.mItems.emplace_back(normals.direct[3 * i], normals.direct[3 * i + 1],
-                                                            normals.direct[3 * i + 2], 1.0);
-            }
-            layer.mNormals->mIndex.mItems = normals.index;
-            if (index == 0) {
-                mesh.mNormals = normalsPerControlPoint(&normals, geometry);
-            }
+            mesh.mNormals = normalsPerControlPoint(&normals, geometry);
         }
-        if (records.uvs != nullptr) {
+        if (index == 0 && records.uvs != nullptr) {
             const LayerElementData uvs = readElement(*records.uvs, "UV", "UVIndex", 2, geometry);
-            layer.mUVs.reset(new KFbxLayerElementUV());
-            layer.mUVs->mMappingMode = uvs.mapping;
-            layer.mUVs->mReferenceMode = uvs.reference;
+            const std::vector<double>& values = uvs.direct.values();
+            mesh.mUVs.reserve(uvs.directCount());
             for (size_t i = 0; i < uvs.directCount(); ++i) {
-                layer.mUVs->mDirect.mItems.emplace_back(uvs.direct[2 * i], uvs.direct[2 * i + 1]);
+                mesh.mUVs.emplace_back(values[2 * i], values[2 * i + 1]);
             }
-            layer.mUVs->mIndex.mItems = uvs.index;
-            if (index == 0) {
-                mesh.mUVs = layer.mUVs->mDirect.mItems;
-                mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
-            }
+            mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
         }
         if (records.materials != nullptr) {
             const LayerElementData modes = readModes(*records.materials);
