@@ -268,7 +268,9 @@ private:
         property.type = type;
         values.resize(count);
         if constexpr (std::is_same_v<Wire, Value>) {
-            std::memcpy(values.data(), plain, plainLength);
+            if (count != 0) {  // an empty vector's data() may be null, which memcpy must not get
+                std::memcpy(values.data(), plain, plainLength);
+            }
         } else {
             for (size_t i = 0; i < count; ++i) {
                 const Wire wire = loadLittleEndian<Wire>(plain + i * sizeof(Wire));
