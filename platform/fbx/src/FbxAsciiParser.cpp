@@ -164,7 +164,28 @@ private:
         return parseChildren(out, depth + 1, true);
     }
 
+    // An upper bound on the values of the list at pos_: its commas, up to the ':', '{' or '}' that ends
+    // it. Reserving that many saves the reallocations of 6.x lists, which hold whole arrays.
+    size_t valuesBeforeNextRecord() const {
+        size_t commas = 0;
+        for (const char* at = pos_; at != end_; ++at) {
+            const char c = *at;
+            if (c == ',') {
+                ++commas;
+            } else if (c == '"') {
+                at = std::find(at + 1, end_, '"');
+                if (at == end_) {
+                    break;
+                }
+            } else if (c == ':' || c == '{' || c == '}') {
+                break;
+            }
+        }
+        return commas + 1;
+    }
+
     bool parseValues(Record& out) {
+        out.properties.reserve(valuesBeforeNextRecord());
         for (;;) {
             out.properties.emplace_back();
             if (!readValue(out.properties.back())) {
