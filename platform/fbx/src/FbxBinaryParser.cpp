@@ -35,6 +35,42 @@ T loadLittleEndian(const uint8_t* at) {
     return value;
 }
 
+// One zlib stream for all the arrays of a file: starting a stream allocates its window, resetting it
+// does not.
+class Inflater {
+public:
+    Inflater() = default;
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() {
+        if (started_) {
+            inflateEnd(&stream_);
+        }
+    }
+
+    // Inflates a whole zlib stream into `out`; gives zlib's status and the bytes written.
+    int run(const uint8_t* in, uint32_t inLength, uint8_t* out, uInt outLength, uint64_t& produced) {
+        if (started_) {
+            inflateReset(&stream_);
+        } else if (inflateInit(&stream_) != Z_OK) {
+            return Z_MEM_ERROR;
+        } else {
+            started_ = true;
+        }
+        stream_.next_in = const_cast<Bytef*>(in);
+        stream_.avail_in = inLength;
+        stream_.next_out = out;
+        stream_.avail_out = outLength;
+        const int status = inflate(&stream_, Z_FINISH);
+        produced = stream_.total_out;
+        return status;
+    }
+
+private:
+    z_stream stream_{};
+    bool started_ = false;
+};
+
 struct RecordHeader {
     uint64_t endOffset = 0;
     uint64_t propertyCount = 0;
@@ -268,7 +304,7 @@ private:
         property.type = type;
         values.resize(count);
         if constexpr (std::is_same_v<Wire, Value>) {
-            if (count != 0) {  // an empty vector's data() may be null, which memcpy must not get
+            if (count != 0) { // an empty vector's data() may be null, which memcpy must not get
                 std::memcpy(values.data(), plain, plainLength);
             }
         } else {
@@ -292,17 +328,12 @@ private:
             return fail("compressed array declares more data than it can hold");
         }
         scratch_.resize(static_cast<size_t>(plainLength) + 1); // one spare byte exposes overlong data
-        z_stream stream{};
-        if (inflateInit(&stream) != Z_OK) {
-            return fail("zlib cannot start");
+        uint64_t produced = 0;
+        const int status = inflater_.run(data_ + pos_, storedLength, scratch_.data(),
+                                         static_cast<uInt>(scratch_.size()), produced);
+        if (status == Z_MEM_ERROR) {
+            return fail("zlib out of memory");
         }
-        stream.next_in = const_cast<Bytef*>(data_ + pos_);
-        stream.avail_in = storedLength;
-        stream.next_out = scratch_.data();
-        stream.avail_out = static_cast<uInt>(scratch_.size());
-        const int status = inflate(&stream, Z_FINISH);
-        const uint64_t produced = stream.total_out;
-        inflateEnd(&stream);
         if (produced != plainLength && (status == Z_STREAM_END || produced > plainLength)) {
             return fail("compressed array size does not match its element count");
         }
@@ -318,6 +349,7 @@ private:
     std::string& error_;
     size_t pos_ = kHeaderSize;
     std::vector<uint8_t> scratch_;
+    Inflater inflater_;
 };
 
 } // namespace
