@@ -115,34 +115,34 @@ private:
     // True when `count` more bytes lie before `end`.
     bool available(size_t end, uint64_t count) const { return pos_ <= end && count <= end - pos_; }
 
+    // Loads a T at pos_ and steps over it; the caller has checked that it is there.
+    template <class T>
+    T take() {
+        const T value = loadLittleEndian<T>(data_ + pos_);
+        pos_ += sizeof(T);
+        return value;
+    }
+
     template <class T>
     bool read(size_t end, T& value) {
         if (!available(end, sizeof(T))) {
             return fail("truncated value");
         }
-        value = loadLittleEndian<T>(data_ + pos_);
-        pos_ += sizeof(T);
+        value = take<T>();
         return true;
     }
+
+    uint64_t takeHeaderField() { return wide_ ? take<uint64_t>() : take<uint32_t>(); }
 
     bool readHeader(size_t end, RecordHeader& header) {
         if (!available(end, headerSize())) {
             return fail("truncated record header");
         }
-        if (wide_) {
-            read(end, header.endOffset);
-            read(end, header.propertyCount);
-            read(end, header.propertyListLength);
-        } else {
-            uint32_t endOffset = 0, propertyCount = 0, propertyListLength = 0;
-            read(end, endOffset);
-            read(end, propertyCount);
-            read(end, propertyListLength);
-            header.endOffset = endOffset;
-            header.propertyCount = propertyCount;
-            header.propertyListLength = propertyListLength;
-        }
-        return read(end, header.nameLength);
+        header.endOffset = takeHeaderField();
+        header.propertyCount = takeHeaderField();
+        header.propertyListLength = takeHeaderField();
+        header.nameLength = take<uint8_t>();
+        return true;
     }
 
     bool parseRecord(const RecordHeader& header, size_t parentEnd, int depth, Record& out) {
@@ -262,23 +262,23 @@ private:
         case 'R':
             return readBytes(end, property, Property::Type::Raw);
         case 'b':
-            return readArray<uint8_t>(end, Property::Type::BoolArray, property.integers, property);
+            return readArray<uint8_t>(end, property);
         case 'i':
-            return readArray<int32_t>(end, Property::Type::Int64Array, property.integers, property);
+            return readArray<int32_t>(end, property);
         case 'l':
-            return readArray<int64_t>(end, Property::Type::Int64Array, property.integers, property);
+            return readArray<int64_t>(end, property);
         case 'f':
-            return readArray<float>(end, Property::Type::DoubleArray, property.reals, property);
+            return readArray<float>(end, property);
         case 'd':
-            return readArray<double>(end, Property::Type::DoubleArray, property.reals, property);
+            return readArray<double>(end, property);
         default:
             return fail("unknown property type");
         }
     }
 
     // An array: element count, encoding (0 plain, 1 zlib) and stored length, then the stored bytes.
-    template <class Wire, class Value>
-    bool readArray(size_t end, Property::Type type, std::vector<Value>& values, Property& property) {
+    template <class Wire>
+    bool readArray(size_t end, Property& property) {
         uint32_t count = 0, encoding = 0, storedLength = 0;
         if (!read(end, count) || !read(end, encoding) || !read(end, storedLength)) {
             return false;
@@ -301,11 +301,24 @@ private:
         } else if (plainLength != storedLength) {
             return fail("array length does not match its element count");
         }
-        property.type = type;
+        pos_ += storedLength;
+        if constexpr (std::is_floating_point_v<Wire>) {
+            property.type = Property::Type::DoubleArray;
+            decodeArray<Wire>(plain, count, property.reals);
+        } else {
+            property.type =
+                std::is_same_v<Wire, uint8_t> ? Property::Type::BoolArray : Property::Type::Int64Array;
+            decodeArray<Wire>(plain, count, property.integers);
+        }
+        return true;
+    }
+
+    template <class Wire, class Value>
+    static void decodeArray(const uint8_t* plain, uint32_t count, std::vector<Value>& values) {
         values.resize(count);
         if constexpr (std::is_same_v<Wire, Value>) {
             if (count != 0) { // an empty vector's data() may be null, which memcpy must not get
-                std::memcpy(values.data(), plain, plainLength);
+                std::memcpy(values.data(), plain, size_t(count) * sizeof(Wire));
             }
         } else {
             for (size_t i = 0; i < count; ++i) {
@@ -317,8 +330,6 @@ private:
                 }
             }
         }
-        pos_ += storedLength;
-        return true;
     }
 
     // Inflates the stored bytes at pos_ into scratch_, which must come out exactly plainLength long.
@@ -360,7 +371,7 @@ bool hasBinaryMagic(const std::vector<uint8_t>& bytes) {
 
 bool parseBinary(const std::vector<uint8_t>& bytes, Document& out, std::string& error) {
     if (bytes.size() < kHeaderSize || bytes[kMagicSize] != 0x1A || bytes[kMagicSize + 1] != 0x00) {
-        error = "truncated binary FBX header";
+        error = "truncated or damaged binary FBX header";
         return false;
     }
     const uint32_t version = loadLittleEndian<uint32_t>(bytes.data() + kVersionOffset);

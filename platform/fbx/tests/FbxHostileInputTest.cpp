@@ -126,6 +126,8 @@ std::vector<HostileCase> hostileCases() {
         {"array without its length", bytes(ascii("A: * {\n a: 1\n}\n"))},
         {"array without 'a:'", bytes(ascii("A: *1 {\n b: 1\n}\n"))},
         {"array with text", bytes(ascii("A: *1 {\n a: \"1\"\n}\n"))},
+        {"array with a trailing comma", bytes(ascii("A: *3 {\n a: 1,2,\n}\n"))},
+        {"array values without commas", bytes(ascii("A: *2 {\n a: 1 2\n}\n"))},
         {"unterminated array", bytes(ascii("A: *2 {\n a: 1,2\n"))},
     };
 }
