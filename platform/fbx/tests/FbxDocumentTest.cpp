@@ -341,7 +341,7 @@ TEST(FbxRecord, FlattensScalarListsAndArraysAlikeAndSaturatesIntegers) {
     record.properties[3].integers = {-4, 5};
     record.properties[4].type = Type::Double;
     record.properties[4].real = -2.75;
-    EXPECT_THAT(record.numbers().size(), 8u);
+    EXPECT_THAT(record.numbers(), ElementsAre(3, 1.5, 1e300, -1e300, ::testing::IsNan(), -4, 5, -2.75));
     EXPECT_THAT(record.integers(), ElementsAre(3, 1, INT64_MAX, INT64_MIN, 0, -4, 5, -2));
     EXPECT_EQ(record.textAt(0), "skipped");
     EXPECT_EQ(record.textAt(1), "");
