@@ -35,6 +35,11 @@ T loadLittleEndian(const uint8_t* at) {
     return value;
 }
 
+// The FBX SDK writes 'Y' for true and 'T' for false, other writers 1 and 0: the low bit tells both.
+int64_t boolFromByte(uint8_t byte) {
+    return byte & 1;
+}
+
 // One zlib stream for all the arrays of a file: starting a stream allocates its window, resetting it
 // does not.
 class Inflater {
@@ -244,7 +249,7 @@ private:
                 return false;
             }
             property.type = Property::Type::Bool;
-            property.integer = flag != 0;
+            property.integer = boolFromByte(flag);
             return true;
         }
         case 'Y':
@@ -324,7 +329,7 @@ private:
             for (size_t i = 0; i < count; ++i) {
                 const Wire wire = loadLittleEndian<Wire>(plain + i * sizeof(Wire));
                 if constexpr (std::is_same_v<Wire, uint8_t>) {
-                    values[i] = wire != 0;
+                    values[i] = boolFromByte(wire);
                 } else {
                     values[i] = static_cast<Value>(wire);
                 }

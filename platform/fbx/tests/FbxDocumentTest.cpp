@@ -258,7 +258,8 @@ TEST(FbxBinary, ReadsEveryPropertyTypeWithNarrowAndWideRecordHeaders) {
         const std::vector<uint8_t> bytes = binaryFbx(
             version,
             {BinaryNode{"Scalars",
-                        {testfbx::scalar<uint8_t>('C', 1), testfbx::scalar<int16_t>('Y', -2),
+                        {testfbx::scalar<uint8_t>('C', 'Y'), testfbx::scalar<uint8_t>('C', 'T'),
+                         testfbx::scalar<uint8_t>('C', 1), testfbx::scalar<int16_t>('Y', -2),
                          testfbx::scalar<int32_t>('I', -300000),
                          testfbx::scalar<int64_t>('L', int64_t(1) << 40), testfbx::scalar<float>('F', 0.25f),
                          testfbx::scalar<double>('D', -1.5), testfbx::text('S', std::string("a\0b", 3)),
@@ -267,7 +268,7 @@ TEST(FbxBinary, ReadsEveryPropertyTypeWithNarrowAndWideRecordHeaders) {
              BinaryNode{"Parent",
                         {},
                         {BinaryNode{"Plain",
-                                    {testfbx::array<uint8_t>('b', {0, 2}, false),
+                                    {testfbx::array<uint8_t>('b', {0, 1, 'T', 'Y'}, false),
                                      testfbx::array<int32_t>('i', {-1, 2}, false),
                                      testfbx::array<int64_t>('l', {int64_t(1) << 50}, false),
                                      testfbx::array<float>('f', {0.5f}, false),
@@ -284,21 +285,21 @@ TEST(FbxBinary, ReadsEveryPropertyTypeWithNarrowAndWideRecordHeaders) {
         EXPECT_TRUE(document.binary);
 
         const Record& scalars = at(document.root, {"Scalars"});
-        ASSERT_EQ(scalars.properties.size(), 8u);
-        const std::vector<Type> types = {Type::Bool,   Type::Int64,  Type::Int64,  Type::Int64,
-                                         Type::Double, Type::Double, Type::String, Type::Raw};
+        ASSERT_EQ(scalars.properties.size(), 10u);
+        const std::vector<Type> types = {Type::Bool,  Type::Bool,   Type::Bool,   Type::Int64,  Type::Int64,
+                                         Type::Int64, Type::Double, Type::Double, Type::String, Type::Raw};
         for (size_t i = 0; i < types.size(); ++i) {
             EXPECT_EQ(scalars.properties[i].type, types[i]) << "property " << i;
         }
-        EXPECT_THAT(scalars.integers(), ElementsAre(1, -2, -300000, int64_t(1) << 40, 0, -1));
-        EXPECT_EQ(scalars.properties[4].real, 0.25);
-        EXPECT_EQ(scalars.textAt(6), std::string("a\0b", 3));
-        EXPECT_EQ(scalars.properties[7].text, "raw");
+        EXPECT_THAT(scalars.integers(), ElementsAre(1, 0, 1, -2, -300000, int64_t(1) << 40, 0, -1));
+        EXPECT_EQ(scalars.properties[6].real, 0.25);
+        EXPECT_EQ(scalars.textAt(8), std::string("a\0b", 3));
+        EXPECT_EQ(scalars.properties[9].text, "raw");
 
         const Record& plain = at(document.root, {"Parent", "Plain"});
         ASSERT_EQ(plain.properties.size(), 5u);
         EXPECT_EQ(plain.properties[0].type, Type::BoolArray);
-        EXPECT_THAT(plain.properties[0].integers, ElementsAre(0, 1));
+        EXPECT_THAT(plain.properties[0].integers, ElementsAre(0, 1, 0, 1));
         EXPECT_THAT(plain.properties[1].integers, ElementsAre(-1, 2));
         EXPECT_THAT(plain.properties[2].integers, ElementsAre(int64_t(1) << 50));
         EXPECT_THAT(plain.properties[3].reals, ElementsAre(0.5));
