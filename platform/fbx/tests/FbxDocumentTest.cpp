@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fbxdoc {
 namespace {
@@ -17,16 +14,11 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Type = Property::Type;
 
-const std::filesystem::path kFixtures = HERDER_FBX_FIXTURES;
-
-std::vector<uint8_t> readFixture(const std::string& name) {
-    std::ifstream file(kFixtures / name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
+using testfbx::readFixture;
 
 #define SKIP_WITHOUT_FIXTURES()                                                                              \
-    if (!std::filesystem::is_directory(kFixtures)) {                                                         \
-        GTEST_SKIP() << "no fixture folder " << kFixtures;                                                   \
+    if (!testfbx::haveFixtures()) {                                                                          \
+        GTEST_SKIP() << "no fixture folder " << testfbx::kFixtureFolder;                                     \
     }
 
 Document parseOrFail(const std::vector<uint8_t>& bytes) {
@@ -58,30 +50,9 @@ const Record& at(const Record& from, std::initializer_list<const char*> path) {
     return *record;
 }
 
-struct FixtureInfo {
-    const char* file;
-    uint32_t version;
-    bool binary;
-};
-
-const FixtureInfo kAllFixtures[] = {
-    {"blender_279_sausage_7400_binary.fbx", 7400, true},
-    {"max2009_cube_texture_6100_ascii.fbx", 6100, false},
-    {"max2009_cube_texture_6100_binary.fbx", 6100, true},
-    {"max_transformed_skin_6100_ascii.fbx", 6100, false},
-    {"max_transformed_skin_7500_binary.fbx", 7500, true},
-    {"maya_anim_interpolation_6100_ascii.fbx", 6100, false},
-    {"maya_cube_6100_ascii.fbx", 6100, false},
-    {"maya_cube_6100_binary.fbx", 6100, true},
-    {"maya_cube_7400_binary.fbx", 7400, true},
-    {"maya_cube_7500_ascii.fbx", 7500, false},
-    {"maya_cube_7500_binary.fbx", 7500, true},
-    {"maya_game_sausage_6100_ascii_wiggle.fbx", 6100, false},
-};
-
 TEST(FbxFixtures, EveryFileIsRecognisedAndParsesWithItsVersionAndEncoding) {
     SKIP_WITHOUT_FIXTURES();
-    for (const FixtureInfo& fixture : kAllFixtures) {
+    for (const testfbx::FixtureInfo& fixture : testfbx::kAllFixtures) {
         SCOPED_TRACE(fixture.file);
         const std::vector<uint8_t> bytes = readFixture(fixture.file);
         EXPECT_TRUE(looksLikeFbx(bytes));

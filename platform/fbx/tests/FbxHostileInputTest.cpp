@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 namespace fbxdoc {
 namespace {
 
@@ -188,16 +184,13 @@ TEST(FbxHostileInput, ARefusedFileLeavesTheDocumentAlone) {
 
 // --- Real files, truncated and with flipped bytes ---
 
-const std::filesystem::path kFixtures = HERDER_FBX_FIXTURES;
-
-class DamagedFixture : public ::testing::TestWithParam<const char*> {
+class DamagedFixture : public ::testing::TestWithParam<testfbx::FixtureInfo> {
 protected:
     void SetUp() override {
-        if (!std::filesystem::is_directory(kFixtures)) {
-            GTEST_SKIP() << "no fixture folder " << kFixtures;
+        if (!testfbx::haveFixtures()) {
+            GTEST_SKIP() << "no fixture folder " << testfbx::kFixtureFolder;
         }
-        std::ifstream file(kFixtures / GetParam(), std::ios::binary);
-        original_.assign(std::istreambuf_iterator<char>(file), {});
+        original_ = testfbx::readFixture(GetParam().file);
         ASSERT_FALSE(original_.empty());
     }
 
@@ -237,14 +230,11 @@ TEST_P(DamagedFixture, FlippedBytesParseOrAreRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllFixtures, DamagedFixture,
-    ::testing::Values("blender_279_sausage_7400_binary.fbx", "max2009_cube_texture_6100_ascii.fbx",
-                      "max2009_cube_texture_6100_binary.fbx", "max_transformed_skin_6100_ascii.fbx",
-                      "max_transformed_skin_7500_binary.fbx", "maya_anim_interpolation_6100_ascii.fbx",
-                      "maya_cube_6100_ascii.fbx", "maya_cube_6100_binary.fbx", "maya_cube_7400_binary.fbx",
-                      "maya_cube_7500_ascii.fbx", "maya_cube_7500_binary.fbx",
-                      "maya_game_sausage_6100_ascii_wiggle.fbx"));
+INSTANTIATE_TEST_SUITE_P(AllFixtures, DamagedFixture, ::testing::ValuesIn(testfbx::kAllFixtures),
+                         [](const ::testing::TestParamInfo<testfbx::FixtureInfo>& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
 
 } // namespace
 } // namespace fbxdoc
