@@ -85,13 +85,16 @@ void walkMesh(KFbxMesh& mesh, KTime time) {
     }
     walkSkins(mesh, time);
     KFbxNode* node = mesh.GetNode();
+    touch(node->GetGlobalFromCurrentTake(time));
     touch(node->GetGeometricTranslation(KFbxNode::eSOURCE_SET));
     touch(node->GetGeometricRotation(KFbxNode::eSOURCE_SET));
     touch(node->GetGeometricScaling(KFbxNode::eSOURCE_SET));
 }
 
+// Global transforms are asked for where the game asks for them (the mesh node, the cluster links),
+// local ones everywhere.
 void walkNode(KFbxNode& node, KTime time) {
-    touch(node.GetGlobalFromCurrentTake(time));
+    touch(node.GetLocalFromCurrentTake(time));
     if (KFbxNodeAttribute* attribute = node.GetNodeAttribute()) {
         gSink = gSink + attribute->GetAttributeType();
     }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class KFbxMesh;
@@ -19,7 +20,7 @@ namespace fbxscene {
 class SceneBuilder {
 public:
     // Deeper model hierarchies are refused; real rigs stay far below.
-    static constexpr int kMaxHierarchyDepth = 1000;
+    static constexpr int kMaxHierarchyDepth = 256;
 
     // A scene with only its root node and the "Default" take.
     static std::unique_ptr<SceneContent> emptyScene();
@@ -29,6 +30,7 @@ private:
     explicit SceneBuilder(const fbxdoc::Document& document);
     KFbxNode& addNode(const std::string& name);
     KFbxTakeInfo& addTake(const std::string& name);
+    bool addTakeOnce(const std::string& name);
 
     // Nodes and their tree.
     void createNodes();
@@ -61,7 +63,6 @@ private:
     void readStack7(int stack, int take);
     const Curve* readCurve6(const fbxdoc::Record& channel);
     const Curve* readCurve7(int curve);
-    bool isTakeName(const std::string& name) const;
     void setCurve(KFbxNode& node, int take, int channel, const Curve* curve) const;
 
     const fbxdoc::Document& mDocument;
@@ -72,6 +73,7 @@ private:
     std::vector<KFbxTexture*> mTextureOf;
     std::vector<int> mParentOf;         // per object: its parent model, Connection::kRoot, or kNoParent
     std::vector<const Curve*> mCurveOf; // per object: its curve once read (7.x)
+    std::unordered_set<std::string> mTakeNames{"Default"};
 };
 
 } // namespace fbxscene
