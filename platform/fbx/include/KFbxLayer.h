@@ -1,6 +1,5 @@
-// Layers of a mesh and their material and texture elements: a mapping mode, a reference mode, a
-// direct array and, for index-to-direct, an index array. The normals and UVs of layer 0 are resolved
-// per control point and per polygon corner by the mesh itself.
+// Layers of a mesh with their material and texture elements, each a direct array of the objects. The
+// normals and UVs of layer 0 are resolved per control point and per polygon corner by the mesh itself.
 #pragma once
 
 #include <memory>
@@ -27,30 +26,21 @@ private:
 
 class KFbxLayerElement {
 public:
+    // How a file maps an element's entries onto the mesh, and whether it goes through an index array.
     enum EMappingMode { eNONE = 0, eBY_CONTROL_POINT, eBY_POLYGON_VERTEX, eBY_POLYGON, eBY_EDGE, eALL_SAME };
     enum EReferenceMode { eDIRECT = 0, eINDEX, eINDEX_TO_DIRECT };
     // The channel a mesh query is about; eTEXTURE is the texture channel with its UVs.
     enum ELayerElementType { eUNDEFINED = 0, eNORMAL = 1, eMATERIAL = 2, eTEXTURE = 3 };
-
-    EMappingMode GetMappingMode() const { return mMappingMode; }
-    EReferenceMode GetReferenceMode() const { return mReferenceMode; }
-
-private:
-    friend class fbxscene::SceneBuilder;
-    EMappingMode mMappingMode = eNONE;
-    EReferenceMode mReferenceMode = eDIRECT;
 };
 
 template <typename T>
 class KFbxLayerElementTemplate : public KFbxLayerElement {
 public:
     const KFbxLayerElementArrayTemplate<T>& GetDirectArray() const { return mDirect; }
-    const KFbxLayerElementArrayTemplate<int>& GetIndexArray() const { return mIndex; }
 
 private:
     friend class fbxscene::SceneBuilder;
     KFbxLayerElementArrayTemplate<T> mDirect;
-    KFbxLayerElementArrayTemplate<int> mIndex;
 };
 
 typedef KFbxLayerElementTemplate<KFbxSurfaceMaterial*> KFbxLayerElementMaterial;

@@ -197,22 +197,15 @@ std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry) {
     return layers;
 }
 
-LayerElementData readModes(const fbxdoc::Record& element) {
-    LayerElementData data;
-    data.mapping = mappingMode(textOf(element, "MappingInformationType"));
-    data.reference = isIndexed(textOf(element, "ReferenceInformationType"))
-                         ? KFbxLayerElement::eINDEX_TO_DIRECT
-                         : KFbxLayerElement::eDIRECT;
-    return data;
-}
-
 LayerElementData readElement(const fbxdoc::Record& element, const char* directName, const char* indexName,
                              size_t components, const MeshGeometry& geometry) {
     const std::string& reference = textOf(element, "ReferenceInformationType");
     if (reference != "Direct" && !isIndexed(reference)) {
         throw Refusal("unknown layer element reference mode '" + reference + "'");
     }
-    LayerElementData data = readModes(element);
+    LayerElementData data;
+    data.mapping = mappingMode(textOf(element, "MappingInformationType"));
+    data.reference = isIndexed(reference) ? KFbxLayerElement::eINDEX_TO_DIRECT : KFbxLayerElement::eDIRECT;
     data.components = components;
     data.direct = realsOf(element.child(directName));
     if (data.direct.values().size() % components != 0) {

@@ -68,9 +68,6 @@ std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry);
 LayerElementData readElement(const fbxdoc::Record& element, const char* directName, const char* indexName,
                              size_t components, const MeshGeometry& geometry);
 
-// The mapping and reference mode of any element, without its arrays.
-LayerElementData readModes(const fbxdoc::Record& element);
-
 // The direct-array entry for a polygon corner, or -1.
 int entryForCorner(const LayerElementData& element, int corner, int polygon, int controlPoint);
 

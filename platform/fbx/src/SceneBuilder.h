@@ -47,7 +47,7 @@ private:
     // The geometry object is the 7.x Geometry, or the 6.x Model that holds its own geometry.
     KFbxMesh& buildMesh(int model, int geometryObject);
     void buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int model, int geometryObject);
-    void buildTextureElement(KFbxLayer& layer, const fbxdoc::Record* element, int model, int geometryObject);
+    void buildTextureElement(KFbxLayer& layer, int model, int geometryObject);
     std::vector<KFbxSurfaceMaterial*> materialsOf(int model) const;
     std::vector<KFbxTexture*> texturesConnectedTo(int object) const;
     std::vector<KFbxTexture*> materialTexturesOf(int model) const;

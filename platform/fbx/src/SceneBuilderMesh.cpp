@@ -41,19 +41,6 @@ void addUnique(std::vector<T*>& list, T* item) {
     }
 }
 
-// Indices of a layer element that nothing resolves through the mesh: kept where they are valid.
-std::vector<int> indicesWithin(const fbxdoc::Record* array, size_t directCount) {
-    std::vector<int> indices;
-    if (array == nullptr) {
-        return indices;
-    }
-    for (int64_t index : array->integers()) {
-        indices.push_back(index >= 0 && index < static_cast<int64_t>(directCount) ? static_cast<int>(index)
-                                                                                  : -1);
-    }
-    return indices;
-}
-
 KFbxXMatrix matrixOf(const fbxdoc::Record& cluster, const char* name) {
     KFbxXMatrix matrix;
     const fbxdoc::Record* record = cluster.child(name);
@@ -160,16 +147,11 @@ void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int
             mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
         }
         if (records.materials != nullptr) {
-            const LayerElementData modes = readModes(*records.materials);
             layer.mMaterials.reset(new KFbxLayerElementMaterial());
-            layer.mMaterials->mMappingMode = modes.mapping;
-            layer.mMaterials->mReferenceMode = modes.reference;
             layer.mMaterials->mDirect.mItems = materialsOf(model);
-            layer.mMaterials->mIndex.mItems =
-                indicesWithin(records.materials->child("Materials"), layer.mMaterials->mDirect.mItems.size());
         }
         if (records.textures != nullptr) {
-            buildTextureElement(layer, records.textures, model, geometryObject);
+            buildTextureElement(layer, model, geometryObject);
             hasTextureElement = true;
         }
     }
@@ -180,14 +162,13 @@ void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int
         if (mesh.mLayers.empty()) {
             mesh.mLayers.emplace_back(new KFbxLayer());
         }
-        buildTextureElement(*mesh.mLayers.front(), nullptr, model, geometryObject);
+        buildTextureElement(*mesh.mLayers.front(), model, geometryObject);
     }
 }
 
 // The file's texture element lists the textures connected to the model (6.x) or to its geometry; where
 // there are none, and where the file has no texture element, the textures of the model's materials.
-void SceneBuilder::buildTextureElement(KFbxLayer& layer, const fbxdoc::Record* element, int model,
-                                       int geometryObject) {
+void SceneBuilder::buildTextureElement(KFbxLayer& layer, int model, int geometryObject) {
     layer.mTextures.reset(new KFbxLayerElementTexture());
     KFbxLayerElementTexture& textures = *layer.mTextures;
     std::vector<KFbxTexture*> list = texturesConnectedTo(model);
@@ -198,15 +179,6 @@ void SceneBuilder::buildTextureElement(KFbxLayer& layer, const fbxdoc::Record* e
         list = materialTexturesOf(model);
     }
     textures.mDirect.mItems = list;
-    if (element != nullptr) {
-        const LayerElementData modes = readModes(*element);
-        textures.mMappingMode = modes.mapping;
-        textures.mReferenceMode = modes.reference;
-        textures.mIndex.mItems = indicesWithin(element->child("TextureId"), list.size());
-    } else {
-        textures.mMappingMode = KFbxLayerElement::eALL_SAME;
-        textures.mReferenceMode = KFbxLayerElement::eDIRECT;
-    }
 }
 
 std::vector<KFbxSurfaceMaterial*> SceneBuilder::materialsOf(int model) const {
