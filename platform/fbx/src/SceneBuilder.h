@@ -47,6 +47,7 @@ private:
     // The geometry object is the 7.x Geometry, or the 6.x Model that holds its own geometry.
     KFbxMesh& buildMesh(int model, int geometryObject);
     void buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int model, int geometryObject);
+    void readLayerZero(KFbxMesh& mesh, const LayerRecords& records, const MeshGeometry& geometry);
     void buildTextureElement(KFbxLayer& layer, int model, int geometryObject);
     std::vector<KFbxSurfaceMaterial*> materialsOf(int model) const;
     std::vector<KFbxTexture*> texturesConnectedTo(int object) const;

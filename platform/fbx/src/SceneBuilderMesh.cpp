@@ -132,19 +132,8 @@ void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int
         const LayerRecords& records = layerRecords[index];
         mesh.mLayers.emplace_back(new KFbxLayer());
         KFbxLayer& layer = *mesh.mLayers.back();
-        if (index == 0 && records.normals != nullptr) {
-            const LayerElementData normals =
-                readElement(*records.normals, "Normals", "NormalsIndex", 3, geometry);
-            mesh.mNormals = normalsPerControlPoint(&normals, geometry);
-        }
-        if (index == 0 && records.uvs != nullptr) {
-            const LayerElementData uvs = readElement(*records.uvs, "UV", "UVIndex", 2, geometry);
-            const std::vector<double>& values = uvs.direct.values();
-            mesh.mUVs.reserve(uvs.directCount());
-            for (size_t i = 0; i < uvs.directCount(); ++i) {
-                mesh.mUVs.emplace_back(values[2 * i], values[2 * i + 1]);
-            }
-            mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
+        if (index == 0) {
+            readLayerZero(mesh, records, geometry);
         }
         if (records.materials != nullptr) {
             layer.mMaterials.reset(new KFbxLayerElementMaterial());
@@ -163,6 +152,25 @@ void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int
             mesh.mLayers.emplace_back(new KFbxLayer());
         }
         buildTextureElement(*mesh.mLayers.front(), model, geometryObject);
+    }
+}
+
+// Layer 0's normals become one per control point and its UVs get an index per polygon corner; the
+// normals and UVs of other layers are not read.
+void SceneBuilder::readLayerZero(KFbxMesh& mesh, const LayerRecords& records, const MeshGeometry& geometry) {
+    if (records.normals != nullptr) {
+        const LayerElementData normals =
+            readElement(*records.normals, "Normals", "NormalsIndex", 3, geometry);
+        mesh.mNormals = normalsPerControlPoint(&normals, geometry);
+    }
+    if (records.uvs != nullptr) {
+        const LayerElementData uvs = readElement(*records.uvs, "UV", "UVIndex", 2, geometry);
+        const std::vector<double>& values = uvs.direct.values();
+        mesh.mUVs.reserve(uvs.directCount());
+        for (size_t i = 0; i < uvs.directCount(); ++i) {
+            mesh.mUVs.emplace_back(values[2 * i], values[2 * i + 1]);
+        }
+        mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
     }
 }
 
