@@ -36,7 +36,7 @@ std::string element(const std::string& type, const std::string& mapping, const s
                        "\"\n\t\t\tReferenceInformationType: \"" + reference + "\"\n\t\t\t" + directName +
                        ": " + direct + "\n";
     if (!index.empty()) {
-        text += "\t\t\t" + directName + (directName == "Normals" ? "Index" : "Index") + ": " + index + "\n";
+        text += "\t\t\t" + directName + "Index: " + index + "\n";
     }
     return text + "\t\t}\n";
 }
