@@ -36,6 +36,7 @@ public:
 template <typename T>
 class KFbxLayerElementTemplate : public KFbxLayerElement {
 public:
+    KFbxLayerElementArrayTemplate<T>& GetDirectArray() { return mDirect; }
     const KFbxLayerElementArrayTemplate<T>& GetDirectArray() const { return mDirect; }
 
 private:
@@ -49,8 +50,8 @@ typedef KFbxLayerElementTemplate<KFbxTexture*> KFbxLayerElementTexture;
 // Each getter gives null when the layer has no such element.
 class KFbxLayer {
 public:
-    const KFbxLayerElementMaterial* GetMaterials() const { return mMaterials.get(); }
-    const KFbxLayerElementTexture* GetTextures() const { return mTextures.get(); }
+    KFbxLayerElementMaterial* GetMaterials() const { return mMaterials.get(); }
+    KFbxLayerElementTexture* GetTextures() const { return mTextures.get(); }
 
 private:
     friend class fbxscene::SceneBuilder;
