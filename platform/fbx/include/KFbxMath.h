@@ -42,8 +42,10 @@ public:
     KFbxXMatrix() { SetIdentity(); }
 
     void SetIdentity();
-    // Replace the matrix by a pure translation, an Euler rotation (degrees, X applied first, then Y,
-    // then Z) or a scale; applied in the order T, R, S they compose as T * R * S.
+    // Each sets its own part of the affine transform T * R * S and keeps the others: the translation,
+    // the Euler rotation (degrees, X applied first, then Y, then Z; the scale stays) or the scale (the
+    // rotation stays). From identity, SetT, SetR and SetS give T * R * S; a negative scale needs SetS
+    // after SetR, as a rotation set later keeps only the size of the scale.
     void SetT(const KFbxVector4& translation);
     void SetR(const KFbxVector4& degreesXYZ);
     void SetS(const KFbxVector4& scale);

@@ -54,21 +54,38 @@ void KFbxXMatrix::SetIdentity() {
     }
 }
 
+namespace {
+
+double columnLength(const KFbxVector4& column) {
+    return std::sqrt(column[0] * column[0] + column[1] * column[1] + column[2] * column[2]);
+}
+
+} // namespace
+
 void KFbxXMatrix::SetT(const KFbxVector4& translation) {
-    SetIdentity();
     for (int row = 0; row < 3; ++row) {
         mData[3][row] = translation[row];
     }
 }
 
 void KFbxXMatrix::SetR(const KFbxVector4& degreesXYZ) {
-    *this = fbxscene::eulerRotation(degreesXYZ, fbxscene::RotationOrder::XYZ);
+    const KFbxXMatrix rotation = fbxscene::eulerRotation(degreesXYZ, fbxscene::RotationOrder::XYZ);
+    for (int column = 0; column < 3; ++column) {
+        const double scale = columnLength(mData[column]);
+        for (int row = 0; row < 3; ++row) {
+            mData[column][row] = rotation.mData[column][row] * scale;
+        }
+    }
 }
 
+// A column of length zero has lost its direction; it takes its axis.
 void KFbxXMatrix::SetS(const KFbxVector4& scale) {
-    SetIdentity();
-    for (int axis = 0; axis < 3; ++axis) {
-        mData[axis][axis] = scale[axis];
+    for (int column = 0; column < 3; ++column) {
+        const double length = columnLength(mData[column]);
+        for (int row = 0; row < 3; ++row) {
+            const double direction = length > 0.0 ? mData[column][row] / length : (row == column ? 1.0 : 0.0);
+            mData[column][row] = direction * scale[column];
+        }
     }
 }
 

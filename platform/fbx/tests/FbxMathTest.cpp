@@ -76,18 +76,43 @@ TEST(KFbxXMatrix, SettersLayOutTranslationRotationAndScale) {
     EXPECT_EQ(m.Buffer()[14], 6);
     expectNear(m.GetT(), KFbxVector4(4, 5, 6, 1));
 
-    m.SetR(KFbxVector4(0, 0, 90));
-    expectNear(m.MultT(KFbxVector4(1, 0, 0)), KFbxVector4(0, 1, 0, 1));
-    m.SetR(KFbxVector4(90, 0, 0));
-    expectNear(m.MultT(KFbxVector4(0, 1, 0)), KFbxVector4(0, 0, 1, 1));
+    KFbxXMatrix r;
+    r.SetR(KFbxVector4(0, 0, 90));
+    expectNear(r.MultT(KFbxVector4(1, 0, 0)), KFbxVector4(0, 1, 0, 1));
+    r.SetR(KFbxVector4(90, 0, 0));
+    expectNear(r.MultT(KFbxVector4(0, 1, 0)), KFbxVector4(0, 0, 1, 1));
     // XYZ: X applied first, then Y.
-    m.SetR(KFbxVector4(90, 90, 0));
-    expectNear(m.MultT(KFbxVector4(0, 1, 0)), KFbxVector4(1, 0, 0, 1));
+    r.SetR(KFbxVector4(90, 90, 0));
+    expectNear(r.MultT(KFbxVector4(0, 1, 0)), KFbxVector4(1, 0, 0, 1));
 
-    m.SetS(KFbxVector4(2, 3, 4));
-    expectNear(m.MultT(KFbxVector4(1, 1, 1)), KFbxVector4(2, 3, 4, 1));
+    KFbxXMatrix s;
+    s.SetS(KFbxVector4(2, 3, 4));
+    expectNear(s.MultT(KFbxVector4(1, 1, 1)), KFbxVector4(2, 3, 4, 1));
     // The full product: w takes part.
-    expectNear(m.MultT(KFbxVector4(1, 1, 1, 0)), KFbxVector4(2, 3, 4, 0));
+    expectNear(s.MultT(KFbxVector4(1, 1, 1, 0)), KFbxVector4(2, 3, 4, 0));
+}
+
+TEST(KFbxXMatrix, SettersKeepTheOtherPartsSoThatTheyComposeTRS) {
+    const KFbxVector4 t(1, -2, 3);
+    const KFbxVector4 r(30, -60, 45);
+    const KFbxVector4 s(2, -1, 0.5);
+    const KFbxXMatrix expected = transform(t, r, s);
+    const KFbxVector4 point(0.4, 1.5, -0.7, 1.0);
+
+    KFbxXMatrix inOrder; // the order the skinning code builds a geometric transform in
+    inOrder.SetT(t);
+    inOrder.SetR(r);
+    inOrder.SetS(s);
+    expectNear(inOrder.MultT(point), expected.MultT(point));
+
+    // A rotation set after the scale keeps the scale's size; its sign a matrix cannot tell from a
+    // rotation, so this order takes positive scales.
+    const KFbxVector4 positive(2, 1.5, 0.5);
+    KFbxXMatrix reversed;
+    reversed.SetS(positive);
+    reversed.SetR(r);
+    reversed.SetT(t);
+    expectNear(reversed.MultT(point), transform(t, r, positive).MultT(point));
 }
 
 TEST(KFbxXMatrix, InverseUndoesTheTransformAndSingularGivesIdentity) {
