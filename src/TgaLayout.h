@@ -1,0 +1,82 @@
+#pragma once
+// Shared by the TGA sources only: byte counts and the header checks that the reader and the writer
+// make in the same order.
+
+#include "TgaImage.h"
+
+#include <cstddef>
+
+// Sizes are counted in size_t, where no product of the 16-bit header fields can overflow.
+inline size_t tgaPixelCount(const TgaImage* image) {
+    return static_cast<size_t>(image->width) * image->height;
+}
+
+inline size_t tgaBytesPerPixel(uint8_t depth) {
+    return depth / 8;
+}
+
+// Callers that hand the pixels on compute width × height × depth in a signed 32-bit int, so the module
+// never holds an image for which that product reaches 2^31.
+inline bool tgaFitsSizeLimit(const TgaImage* image, uint8_t depth) {
+    return tgaPixelCount(image) * depth < (static_cast<size_t>(1) << 31);
+}
+
+inline bool tgaIsPixelDepth(uint8_t depth) {
+    return depth == 8 || depth == 16 || depth == 24 || depth == 32;
+}
+
+inline int tgaCheckColorMapType(const TgaImage* image) {
+    return image->colorMapType > 1 ? TGA_BAD_COLOR_MAP_TYPE : TGA_OK;
+}
+
+inline int tgaCheckImageType(const TgaImage* image) {
+    switch (image->imageType) {
+    case 0:
+        return TGA_NO_IMAGE_DATA;
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+    case 11:
+        return TGA_OK;
+    default:
+        return TGA_BAD_IMAGE_TYPE;
+    }
+}
+
+inline int tgaCheckColorMapPresence(const TgaImage* image) {
+    if (tgaIsColorMapped(image) && image->colorMapType == 0)
+        return TGA_MISSING_COLOR_MAP;
+    if (!tgaIsColorMapped(image) && image->colorMapType == 1)
+        return TGA_EXTRA_COLOR_MAP;
+    return TGA_OK;
+}
+
+inline int tgaCheckColorMap(const TgaImage* image) {
+    if (image->colorMapType != 1)
+        return TGA_OK;
+    if (image->colorMapLength == 0)
+        return TGA_EMPTY_COLOR_MAP;
+    const uint8_t depth = image->colorMapDepth;
+    return depth == 16 || depth == 24 || depth == 32 ? TGA_OK : TGA_BAD_COLOR_MAP_DEPTH;
+}
+
+inline int tgaCheckDimensions(const TgaImage* image) {
+    return image->width == 0 || image->height == 0 ? TGA_ZERO_DIMENSIONS : TGA_OK;
+}
+
+inline int tgaCheckPixelDepth(const TgaImage* image) {
+    if (!tgaIsPixelDepth(image->pixelDepth))
+        return TGA_BAD_PIXEL_DEPTH;
+    return tgaIsColorMapped(image) && image->pixelDepth != 8 ? TGA_BAD_PIXEL_DEPTH : TGA_OK;
+}
+
+// The colour map's first stored entry sits at colorMapOrigin, so that entry v is at v × entry size.
+inline size_t tgaColorMapStart(const TgaImage* image) {
+    return static_cast<size_t>(image->colorMapOrigin) * image->colorMapDepth / 8;
+}
+
+inline size_t tgaColorMapStoredBytes(const TgaImage* image) {
+    return static_cast<size_t>(image->colorMapLength) * image->colorMapDepth / 8;
+}
