@@ -39,6 +39,8 @@ constexpr int columns = 116, rows = 148;
 static_assert(gridWest + columns * cellSize == gridEast && gridSouth + rows * cellSize == gridNorth);
 
 constexpr double plateauHeight = 1.0;
+// Around the player's and the sheep's start points.
+constexpr double startCentreX = -5, startCentreZ = -10;
 // The power plant stands on flat ground a sheep's capsule centre above which is close to the goal.
 constexpr double plantGroundHeight = 13.5;
 constexpr double cliffWidth = 14, cliffSlope = 2.5;
@@ -46,12 +48,14 @@ constexpr double cliffWidth = 14, cliffSlope = 2.5;
 constexpr double waypointAboveFloor = 1.5;
 constexpr double canyonHalfWidth = 8, canyonWallSlope = 3;
 
-// Open ground: the start plateau rising gently over a long plain to the power plant, with low
+// Open ground: the flat start plateau, then a long plain rising gently to the power plant with low
 // rolling swells that die out on the plant's ground, and cliffs at the edge of the level.
 double openGround(double x, double z) {
     const double toGoal = std::hypot(x - goal.x, z - goal.z);
+    const double toStart = std::hypot(x - startCentreX, z - startCentreZ);
     double height = lerp(plateauHeight, plantGroundHeight, smoothstep(200, 45, toGoal));
-    height += 1.2 * std::sin(x / 19 + 0.7) * std::sin(z / 23 - 0.4) * smoothstep(45, 90, toGoal);
+    height += 1.2 * std::sin(x / 19 + 0.7) * std::sin(z / 23 - 0.4) * smoothstep(45, 90, toGoal) *
+              smoothstep(35, 70, toStart);
     const double insideEdge = std::min({x - gridWest, gridEast - x, z - gridSouth, gridNorth - z});
     if (insideEdge < cliffWidth)
         height += (cliffWidth - insideEdge) * cliffSlope;

@@ -11,6 +11,12 @@ namespace {
 
 constexpr int keysPerCycle = 12;
 
+// sin(2 pi k / keysPerCycle), exact where it is 0 (the rounding of pi would leave a trace there).
+double cycleSine(int k) {
+    const double value = std::sin(2 * pi * k / keysPerCycle);
+    return std::abs(value) < 1e-12 ? 0.0 : value;
+}
+
 Material plainMaterial() {
     return {{0.5, 0.5, 0.5}, {0.9, 0.9, 0.9}, {0.15, 0.15, 0.15}, 12};
 }
@@ -38,11 +44,13 @@ public:
     Mesh& mesh() { return model.mesh; }
 
     // A rotation back and forth about an axis, starting from the bind pose so that the first frame
-    // (the idle pose) stands straight; phase 0.5 swings the other way.
+    // (the idle pose) stands straight; a phase of half a cycle swings the other way first. The keys
+    // come from one table of the cycle, so the last key is exactly the first.
     void swing(int bone, int axis, double amplitude, double phase, int cycles = 1) {
         Curve curve{bone, 'R', axis, {}};
+        const int phaseKeys = static_cast<int>(phase * keysPerCycle);
         for (int k = 0; k <= keysPerCycle; ++k)
-            curve.keys.push_back(amplitude * std::sin(2 * pi * (cycles * double(k) / keysPerCycle + phase)));
+            curve.keys.push_back(amplitude * cycleSine((cycles * k + phaseKeys) % keysPerCycle));
         model.take.curves.push_back(curve);
     }
 
@@ -50,7 +58,7 @@ public:
     void bob(int bone, double height) {
         Curve curve{bone, 'T', 1, {}};
         for (int k = 0; k <= keysPerCycle; ++k)
-            curve.keys.push_back(height * (1 - std::cos(4 * pi * double(k) / keysPerCycle)) / 2);
+            curve.keys.push_back(height * (1 - cycleSine((2 * k + keysPerCycle / 4) % keysPerCycle)) / 2);
         bobbing.push_back(curve);
     }
 
@@ -132,7 +140,7 @@ Model wolf() {
     addTube(mesh, {0, f + 2.25, -1.5}, {0, f + 1.55, -2.65}, 0.2, 0.07, 10, tail, fur);
     addFourLegs(builder, body, 0.36, 1.05, f + 1.7, 0.17, 0.11, 32, fur);
     builder.swing(tail, 1, 15, 0);
-    builder.swing(head, 0, 5, 0.25, 2);
+    builder.swing(head, 0, 5, 0, 2);
     builder.bob(body, 0.08);
     return builder.finish();
 }
@@ -151,10 +159,10 @@ Model herder() {
     // The face looks along -Z.
     const int head = builder.bone("Head", hips, {0, f + 2.3, 0});
     addTube(mesh, {0, f + 2.15, 0}, {0, f + 2.4, 0}, 0.1, 0.1, 8, head, skin);
-    addEllipsoid(mesh, {0, f + 2.58, 0}, {0.2, 0.25, 0.22}, 14, 8, head, skin);
-    addEllipsoid(mesh, {0, f + 2.55, -0.22}, {0.04, 0.05, 0.07}, 6, 4, head, skin);
-    addTube(mesh, {0, f + 2.72, 0}, {0, f + 2.76, 0}, 0.38, 0.38, 16, head, hat);
-    addTube(mesh, {0, f + 2.76, 0}, {0, f + 2.98, 0}, 0.2, 0.17, 14, head, hat);
+    addEllipsoid(mesh, {0, f + 2.58, -0.04}, {0.2, 0.25, 0.22}, 14, 8, head, skin);
+    addEllipsoid(mesh, {0, f + 2.55, -0.26}, {0.04, 0.05, 0.07}, 6, 4, head, skin);
+    addTube(mesh, {0, f + 2.72, -0.04}, {0, f + 2.76, -0.04}, 0.38, 0.38, 16, head, hat);
+    addTube(mesh, {0, f + 2.76, -0.04}, {0, f + 2.98, -0.04}, 0.2, 0.17, 14, head, hat);
     for (int side = 0; side < 2; ++side) {
         const double x = side == 0 ? 1 : -1;
         const int arm = builder.bone(side == 0 ? "ArmLeft" : "ArmRight", hips, {x * 0.44, f + 2.1, 0});
