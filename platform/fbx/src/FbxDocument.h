@@ -3,10 +3,26 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace fbxdoc {
+
+// A double as int64, saturated: a plain cast is undefined for NaN and for values out of range, and hostile
+// files hold such values where integers are expected.
+inline int64_t saturatingInt(double value) {
+    if (value != value) {
+        return 0;
+    }
+    if (value >= 9223372036854775807.0) {  // 2^63
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (value <= -9223372036854775808.0) {
+        return std::numeric_limits<int64_t>::min();
+    }
+    return static_cast<int64_t>(value);
+}
 
 // One value of a record. Binary files say the type of each value; ASCII values are typed by their
 // spelling: a quoted text is String, a number with '.', 'e' or 'E' is Double, other numbers Int64,
@@ -22,7 +38,7 @@ struct Property {
 
     bool isNumber() const { return type == Type::Bool || type == Type::Int64 || type == Type::Double; }
     double asDouble() const { return type == Type::Double ? real : static_cast<double>(integer); }
-    int64_t asInt() const { return type == Type::Double ? static_cast<int64_t>(real) : integer; }
+    int64_t asInt() const { return type == Type::Double ? saturatingInt(real) : integer; }
 };
 
 struct Record {

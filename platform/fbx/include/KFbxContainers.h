@@ -1,0 +1,38 @@
+// The reader's string and growable array.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class KString {
+public:
+    KString() = default;
+    KString(const char* text) : mText(text ? text : "") {}
+    KString(std::string text) : mText(std::move(text)) {}
+
+    const char* Buffer() const { return mText.c_str(); }
+    operator const char*() const { return mText.c_str(); }
+    int GetLen() const { return static_cast<int>(mText.size()); }
+    friend bool operator==(const KString& a, const KString& b) { return a.mText == b.mText; }
+    friend bool operator!=(const KString& a, const KString& b) { return a.mText != b.mText; }
+
+private:
+    std::string mText;
+};
+
+// Out-of-range reads give a default-constructed value instead of reading out of bounds.
+template <typename T>
+class KArrayTemplate {
+public:
+    int GetCount() const { return static_cast<int>(mItems.size()); }
+    int Add(const T& item) {
+        mItems.push_back(item);
+        return GetCount() - 1;
+    }
+    void Clear() { mItems.clear(); }
+    T GetAt(int i) const { return i >= 0 && i < GetCount() ? mItems[static_cast<size_t>(i)] : T(); }
+    T operator[](int i) const { return GetAt(i); }
+
+private:
+    std::vector<T> mItems;
+};

@@ -1,0 +1,77 @@
+// A node of the scene tree with its local transform properties and, per take, its animation curves.
+#pragma once
+
+#include "KFbxMath.h"
+#include "KTime.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class KFbxNodeAttribute;
+class KFbxMesh;
+namespace fbxscene {
+class Curve;
+class SceneBuilder;
+struct SceneContent;
+} // namespace fbxscene
+
+class KFbxNode {
+public:
+    enum EPivotSet { eSOURCE_SET = 0, eDESTINATION_SET = 1 };
+
+    const char* GetName() const { return mName.c_str(); }
+    KFbxNode* GetParent() const { return mParent; }
+    // Direct children, or every descendant when recursive.
+    int GetChildCount(bool recursive = false) const;
+    KFbxNode* GetChild(int index) const;
+
+    // Null when the node has none.
+    KFbxNodeAttribute* GetNodeAttribute() const { return mAttribute; }
+    // The attribute when it is a mesh, else null.
+    KFbxMesh* GetMesh() const;
+
+    // Parent's global times the local T * Roff * Rp * Rpre * R * Rpost^-1 * Rp^-1 * Soff * Sp * S * Sp^-1,
+    // with the current take's curves at the time; the geometric transform is not part of it.
+    KFbxXMatrix GetGlobalFromCurrentTake(KTime time, EPivotSet pivotSet = eSOURCE_SET) const;
+    KFbxXMatrix GetLocalFromCurrentTake(KTime time) const;
+
+    // The offset of the attribute against the node, outside the node's own transform.
+    KFbxVector4 GetGeometricTranslation(EPivotSet pivotSet) const;
+    KFbxVector4 GetGeometricRotation(EPivotSet pivotSet) const;
+    KFbxVector4 GetGeometricScaling(EPivotSet pivotSet) const;
+
+    KFbxNode(const KFbxNode&) = delete;
+    KFbxNode& operator=(const KFbxNode&) = delete;
+    ~KFbxNode();
+
+private:
+    friend class fbxscene::SceneBuilder;
+    KFbxNode() = default;
+
+    // Channels of a take: translation x, y, z, rotation x, y, z, scaling x, y, z.
+    using TakeCurves = std::array<const fbxscene::Curve*, 9>;
+
+    std::string mName;
+    const fbxscene::SceneContent* mScene = nullptr;
+    KFbxNode* mParent = nullptr;
+    std::vector<KFbxNode*> mChildren;
+    KFbxNodeAttribute* mAttribute = nullptr;
+
+    KFbxVector4 mTranslation{0, 0, 0, 1};
+    KFbxVector4 mRotation{0, 0, 0, 1};
+    KFbxVector4 mScaling{1, 1, 1, 1};
+    KFbxVector4 mRotationOffset{0, 0, 0, 1};
+    KFbxVector4 mRotationPivot{0, 0, 0, 1};
+    KFbxVector4 mPreRotation{0, 0, 0, 1};
+    KFbxVector4 mPostRotation{0, 0, 0, 1};
+    KFbxVector4 mScalingOffset{0, 0, 0, 1};
+    KFbxVector4 mScalingPivot{0, 0, 0, 1};
+    int mRotationOrder = 0;
+    KFbxVector4 mGeometricTranslation{0, 0, 0, 1};
+    KFbxVector4 mGeometricRotation{0, 0, 0, 1};
+    KFbxVector4 mGeometricScaling{1, 1, 1, 1};
+
+    // Indexed by take; the "Default" take at 0 and takes without curves for this node have no entry.
+    std::vector<TakeCurves> mTakeCurves;
+};

@@ -1,0 +1,342 @@
+// ASCII FBX: records "Name: value, value, ... { children }", ';' comments to the end of the line.
+// Values are quoted strings (no escapes), numbers and bare words (T, Y, and the key flags of 6.x
+// curves); a value list goes on over line breaks as long as a ',' joins the values, which is how 6.x
+// writes long arrays. 7.x writes arrays as "Name: *N { a: v,v,... }".
+#include "FbxParsers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+namespace fbxdoc::detail {
+
+namespace {
+
+constexpr uint32_t kAsciiVersion6 = 6100;
+constexpr uint32_t kFirstAsciiVersion7 = 7000;
+constexpr uint32_t kLastAsciiVersion7 = 7700;
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isWordChar(char c) {
+    return isLetter(c) || isDigit(c) || c == '_';
+}
+bool isNumberStart(char c) {
+    return isDigit(c) || c == '-' || c == '+' || c == '.';
+}
+// Letters belong to a number's token so that "1.5x" is refused whole instead of splitting in two.
+bool isNumberChar(char c) {
+    return isWordChar(c) || c == '-' || c == '+' || c == '.' || c == '#';
+}
+
+struct Number {
+    bool isReal = false;
+    int64_t integer = 0;
+    double real = 0.0;
+};
+
+// A number spelled with '.', 'e' or 'E' is a double, any other an integer; the whole token must parse.
+bool parseNumber(std::string_view token, Number& number) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (first != last && *first == '+') {
+        ++first; // from_chars takes no '+', and "+-1" must still fail below
+        if (first != last && *first == '-') {
+            return false;
+        }
+    }
+    number.isReal = token.find_first_of(".eE") != std::string_view::npos;
+    const std::from_chars_result result = number.isReal ? std::from_chars(first, last, number.real)
+                                                        : std::from_chars(first, last, number.integer);
+    return first != last && result.ec == std::errc() && result.ptr == last;
+}
+
+class AsciiParser {
+public:
+    AsciiParser(const std::vector<uint8_t>& bytes, std::string& error)
+        : begin_(reinterpret_cast<const char*>(bytes.data())), end_(begin_ + bytes.size()), pos_(begin_),
+          error_(error) {}
+
+    bool parseFile(Record& root) { return parseChildren(root, 1, false); }
+
+    bool firstRecordIs(std::string_view name) {
+        skipBlank();
+        std::string first;
+        return readName(first) && first == name;
+    }
+
+private:
+    bool fail(const char* reason) {
+        const long line = 1 + std::count(begin_, pos_, '\n');
+        error_ = std::string(reason) + " on line " + std::to_string(line);
+        return false;
+    }
+
+    bool atEnd() const { return pos_ == end_; }
+    bool peek(char c) const { return pos_ != end_ && *pos_ == c; }
+    bool atLineEnd() const { return atEnd() || *pos_ == '\n' || *pos_ == ';'; }
+
+    void skipSpaces() {
+        while (pos_ != end_ && (*pos_ == ' ' || *pos_ == '\t' || *pos_ == '\r')) {
+            ++pos_;
+        }
+    }
+
+    // Spaces, line breaks and comments.
+    void skipBlank() {
+        while (pos_ != end_) {
+            const char c = *pos_;
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                ++pos_;
+            } else if (c == ';') {
+                pos_ = std::find(pos_, end_, '\n');
+            } else {
+                return;
+            }
+        }
+    }
+
+    std::string_view readRun(bool (*belongs)(char)) {
+        const char* start = pos_;
+        while (pos_ != end_ && belongs(*pos_)) {
+            ++pos_;
+        }
+        return std::string_view(start, static_cast<size_t>(pos_ - start));
+    }
+
+    bool readName(std::string& name) {
+        const std::string_view word = readRun(isWordChar);
+        if (word.empty() || !peek(':')) {
+            return fail("expected a record name and ':'");
+        }
+        ++pos_;
+        name.assign(word);
+        return true;
+    }
+
+    // Records up to the '}' that closes the parent, or to the end of the file at the top level.
+    bool parseChildren(Record& parent, int depth, bool braced) {
+        for (;;) {
+            skipBlank();
+            if (atEnd()) {
+                return braced ? fail("unterminated '{'") : true;
+            }
+            if (peek('}')) {
+                if (!braced) {
+                    return fail("'}' without its '{'");
+                }
+                ++pos_;
+                return true;
+            }
+            if (depth > kMaxNestingDepth) {
+                return fail("records nested too deep");
+            }
+            parent.children.emplace_back();
+            if (!parseRecord(parent.children.back(), depth)) {
+                return false;
+            }
+        }
+    }
+
+    bool parseRecord(Record& out, int depth) {
+        if (!readName(out.name)) {
+            return false;
+        }
+        skipSpaces();
+        if (peek('*')) {
+            if (!parseArray(out)) {
+                return false;
+            }
+        } else if (!atLineEnd() && !peek('{') && !peek('}')) {
+            if (!parseValues(out)) {
+                return false;
+            }
+        }
+        skipBlank();
+        if (!peek('{')) {
+            return true;
+        }
+        ++pos_;
+        return parseChildren(out, depth + 1, true);
+    }
+
+    bool parseValues(Record& out) {
+        for (;;) {
+            out.properties.emplace_back();
+            if (!readValue(out.properties.back())) {
+                return false;
+            }
+            skipBlank();
+            if (!peek(',')) {
+                return true;
+            }
+            ++pos_;
+            skipBlank();
+        }
+    }
+
+    bool readValue(Property& property) {
+        if (atEnd()) {
+            return fail("missing value");
+        }
+        const char c = *pos_;
+        if (c == '"') {
+            return readString(property);
+        }
+        if (isNumberStart(c)) {
+            return readNumber(property);
+        }
+        if (isLetter(c) || c == '_') {
+            property.type = Property::Type::String;
+            property.text.assign(readRun(isWordChar));
+            return true;
+        }
+        return fail("unexpected character in a value");
+    }
+
+    bool readString(Property& property) {
+        const char* close = std::find(pos_ + 1, end_, '"');
+        if (close == end_) {
+            return fail("unterminated string");
+        }
+        property.type = Property::Type::String;
+        property.text.assign(pos_ + 1, close);
+        pos_ = close + 1;
+        return true;
+    }
+
+    bool readNumberToken(Number& number) {
+        if (!parseNumber(readRun(isNumberChar), number)) {
+            return fail("malformed number");
+        }
+        return true;
+    }
+
+    bool readNumber(Property& property) {
+        Number number;
+        if (!readNumberToken(number)) {
+            return false;
+        }
+        if (number.isReal) {
+            property.type = Property::Type::Double;
+            property.real = number.real;
+        } else {
+            property.type = Property::Type::Int64;
+            property.integer = number.integer;
+        }
+        return true;
+    }
+
+    bool expect(char c, const char* reason) {
+        skipBlank();
+        if (!peek(c)) {
+            return fail(reason);
+        }
+        ++pos_;
+        return true;
+    }
+
+    // "*N { a: v,v,... }": one array property holding exactly N numbers.
+    bool parseArray(Record& out) {
+        ++pos_;
+        uint64_t declared = 0;
+        const std::from_chars_result result = std::from_chars(pos_, end_, declared);
+        if (result.ec != std::errc() || declared > kMaxArrayElements) {
+            return fail("bad array length");
+        }
+        pos_ = result.ptr;
+        std::string key;
+        if (!expect('{', "expected '{' after the array length")) {
+            return false;
+        }
+        skipBlank();
+        if (!readName(key) || key != "a") {
+            return fail("expected 'a:' in an array");
+        }
+        Property& array = out.properties.emplace_back();
+        array.type = Property::Type::Int64Array;
+        // Every element takes at least a digit and a comma, so the file's size bounds the reservation.
+        array.integers.reserve(std::min<uint64_t>(declared, static_cast<uint64_t>(end_ - pos_) / 2 + 1));
+        skipBlank();
+        uint64_t count = 0;
+        while (!peek('}')) {
+            Number number;
+            if (++count > declared) {
+                return fail("array longer than its length");
+            }
+            if (!readNumberToken(number)) {
+                return false;
+            }
+            appendToArray(array, number);
+            skipBlank();
+            if (peek(',')) {
+                ++pos_;
+                skipBlank();
+            } else if (!peek('}')) {
+                return fail("unterminated array");
+            }
+        }
+        ++pos_;
+        if (count != declared) {
+            return fail("array shorter than its length");
+        }
+        return true;
+    }
+
+    // Integers until the first double; from then on the whole array is doubles.
+    static void appendToArray(Property& array, const Number& number) {
+        if (array.type == Property::Type::Int64Array && !number.isReal) {
+            array.integers.push_back(number.integer);
+            return;
+        }
+        if (array.type == Property::Type::Int64Array) {
+            array.type = Property::Type::DoubleArray;
+            array.reals.reserve(array.integers.capacity());
+            array.reals.assign(array.integers.begin(), array.integers.end());
+            array.integers = std::vector<int64_t>();
+        }
+        array.reals.push_back(number.isReal ? number.real : static_cast<double>(number.integer));
+    }
+
+    const char* begin_;
+    const char* end_;
+    const char* pos_;
+    std::string& error_;
+};
+
+bool isSupportedAsciiVersion(int64_t version) {
+    return version == kAsciiVersion6 || (version >= kFirstAsciiVersion7 && version <= kLastAsciiVersion7);
+}
+
+} // namespace
+
+bool startsWithHeaderExtension(const std::vector<uint8_t>& bytes) {
+    std::string ignored;
+    return AsciiParser(bytes, ignored).firstRecordIs("FBXHeaderExtension");
+}
+
+bool parseAscii(const std::vector<uint8_t>& bytes, Document& out, std::string& error) {
+    if (!AsciiParser(bytes, error).parseFile(out.root)) {
+        return false;
+    }
+    const Record* header = out.root.child("FBXHeaderExtension");
+    const Record* version = header ? header->child("FBXVersion") : nullptr;
+    if (!version || version->properties.empty() || version->properties[0].type != Property::Type::Int64) {
+        error = "no FBXVersion in the FBXHeaderExtension";
+        return false;
+    }
+    const int64_t number = version->properties[0].integer;
+    if (!isSupportedAsciiVersion(number)) {
+        error = "unsupported ASCII FBX version " + std::to_string(number);
+        return false;
+    }
+    out.version = static_cast<uint32_t>(number);
+    out.binary = false;
+    return true;
+}
+
+} // namespace fbxdoc::detail

@@ -1,0 +1,342 @@
+// Binary FBX: a 27-byte header (magic, 0x1A 0x00, little-endian uint32 version), then records. A record
+// is its end offset (absolute), property count, property list length (32-bit fields below 7500, 64-bit
+// from 7500), a name, the properties and, when it has any, children ended by a null record (a record
+// header of zero bytes). Top-level records end with a null record too.
+#include "FbxParsers.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "arrays are copied as they are stored: little-endian");
+
+namespace fbxdoc::detail {
+
+namespace {
+
+constexpr char kMagic[] = "Kaydara FBX Binary  "; // followed by its NUL, 0x1A, 0x00
+constexpr size_t kMagicSize = sizeof(kMagic);     // with the NUL
+constexpr size_t kVersionOffset = kMagicSize + 2;
+constexpr size_t kHeaderSize = kVersionOffset + 4;
+constexpr uint32_t kFirstVersion = 6100;
+constexpr uint32_t kLastVersion = 7700;
+constexpr uint32_t kFirstWideVersion = 7500;
+// Deflate cannot compress better than about 1032:1, so a larger declared size is a lie that would
+// make us allocate memory the data cannot fill.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+template <class T>
+T loadLittleEndian(const uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof(T));
+    return value;
+}
+
+struct RecordHeader {
+    uint64_t endOffset = 0;
+    uint64_t propertyCount = 0;
+    uint64_t propertyListLength = 0;
+    uint8_t nameLength = 0;
+
+    bool isNull() const {
+        return endOffset == 0 && propertyCount == 0 && propertyListLength == 0 && nameLength == 0;
+    }
+};
+
+class BinaryParser {
+public:
+    BinaryParser(const std::vector<uint8_t>& bytes, uint32_t version, std::string& error)
+        : data_(bytes.data()), size_(bytes.size()), wide_(version >= kFirstWideVersion), error_(error) {}
+
+    bool parseTopLevel(Record& root) {
+        pos_ = kHeaderSize;
+        for (;;) {
+            RecordHeader header;
+            if (!readHeader(size_, header)) {
+                return false;
+            }
+            if (header.isNull()) {
+                return true; // what follows is the footer, which holds nothing we read
+            }
+            root.children.emplace_back();
+            if (!parseRecord(header, size_, 1, root.children.back())) {
+                return false;
+            }
+        }
+    }
+
+private:
+    size_t headerSize() const { return wide_ ? 25 : 13; }
+
+    bool fail(const char* reason) {
+        error_ = std::string(reason) + " at byte " + std::to_string(pos_);
+        return false;
+    }
+
+    // True when `count` more bytes lie before `end`.
+    bool available(size_t end, uint64_t count) const { return pos_ <= end && count <= end - pos_; }
+
+    template <class T>
+    bool read(size_t end, T& value) {
+        if (!available(end, sizeof(T))) {
+            return fail("truncated value");
+        }
+        value = loadLittleEndian<T>(data_ + pos_);
+        pos_ += sizeof(T);
+        return true;
+    }
+
+    bool readHeader(size_t end, RecordHeader& header) {
+        if (!available(end, headerSize())) {
+            return fail("truncated record header");
+        }
+        if (wide_) {
+            read(end, header.endOffset);
+            read(end, header.propertyCount);
+            read(end, header.propertyListLength);
+        } else {
+            uint32_t endOffset = 0, propertyCount = 0, propertyListLength = 0;
+            read(end, endOffset);
+            read(end, propertyCount);
+            read(end, propertyListLength);
+            header.endOffset = endOffset;
+            header.propertyCount = propertyCount;
+            header.propertyListLength = propertyListLength;
+        }
+        return read(end, header.nameLength);
+    }
+
+    bool parseRecord(const RecordHeader& header, size_t parentEnd, int depth, Record& out) {
+        if (depth > kMaxNestingDepth) {
+            return fail("records nested too deep");
+        }
+        if (header.endOffset > parentEnd || header.endOffset < pos_) {
+            return fail("record end outside its parent");
+        }
+        const size_t end = static_cast<size_t>(header.endOffset);
+        if (!available(end, header.nameLength)) {
+            return fail("record name past its end");
+        }
+        out.name.assign(reinterpret_cast<const char*>(data_ + pos_), header.nameLength);
+        pos_ += header.nameLength;
+        if (!parseProperties(header, end, out)) {
+            return false;
+        }
+        return parseChildren(end, depth, out);
+    }
+
+    bool parseProperties(const RecordHeader& header, size_t end, Record& out) {
+        // Every property takes at least its type byte, which bounds the count by the list length.
+        if (!available(end, header.propertyListLength) || header.propertyCount > header.propertyListLength) {
+            return fail("property list past its record");
+        }
+        const size_t listEnd = pos_ + static_cast<size_t>(header.propertyListLength);
+        out.properties.resize(static_cast<size_t>(header.propertyCount));
+        for (Property& property : out.properties) {
+            if (!parseProperty(listEnd, property)) {
+                return false;
+            }
+        }
+        if (pos_ != listEnd) {
+            return fail("property list length does not match its properties");
+        }
+        return true;
+    }
+
+    bool parseChildren(size_t end, int depth, Record& out) {
+        while (pos_ < end) {
+            RecordHeader header;
+            if (!readHeader(end, header)) {
+                return false;
+            }
+            if (header.isNull()) {
+                break;
+            }
+            out.children.emplace_back();
+            if (!parseRecord(header, end, depth + 1, out.children.back())) {
+                return false;
+            }
+        }
+        if (pos_ != end) {
+            return fail("record ends before its end offset");
+        }
+        return true;
+    }
+
+    template <class Wire>
+    bool readScalar(size_t end, Property& property) {
+        Wire value{};
+        if (!read(end, value)) {
+            return false;
+        }
+        if constexpr (std::is_floating_point_v<Wire>) {
+            property.type = Property::Type::Double;
+            property.real = value;
+        } else {
+            property.type = Property::Type::Int64;
+            property.integer = value;
+        }
+        return true;
+    }
+
+    bool readBytes(size_t end, Property& property, Property::Type type) {
+        uint32_t length = 0;
+        if (!read(end, length)) {
+            return false;
+        }
+        if (!available(end, length)) {
+            return fail("text past its record");
+        }
+        property.type = type;
+        property.text.assign(reinterpret_cast<const char*>(data_ + pos_), length);
+        pos_ += length;
+        return true;
+    }
+
+    bool parseProperty(size_t end, Property& property) {
+        uint8_t code = 0;
+        if (!read(end, code)) {
+            return false;
+        }
+        switch (code) {
+        case 'C': {
+            uint8_t flag = 0;
+            if (!read(end, flag)) {
+                return false;
+            }
+            property.type = Property::Type::Bool;
+            property.integer = flag != 0;
+            return true;
+        }
+        case 'Y':
+            return readScalar<int16_t>(end, property);
+        case 'I':
+            return readScalar<int32_t>(end, property);
+        case 'L':
+            return readScalar<int64_t>(end, property);
+        case 'F':
+            return readScalar<float>(end, property);
+        case 'D':
+            return readScalar<double>(end, property);
+        case 'S':
+            return readBytes(end, property, Property::Type::String);
+        case 'R':
+            return readBytes(end, property, Property::Type::Raw);
+        case 'b':
+            return readArray<uint8_t>(end, Property::Type::BoolArray, property.integers, property);
+        case 'i':
+            return readArray<int32_t>(end, Property::Type::Int64Array, property.integers, property);
+        case 'l':
+            return readArray<int64_t>(end, Property::Type::Int64Array, property.integers, property);
+        case 'f':
+            return readArray<float>(end, Property::Type::DoubleArray, property.reals, property);
+        case 'd':
+            return readArray<double>(end, Property::Type::DoubleArray, property.reals, property);
+        default:
+            return fail("unknown property type");
+        }
+    }
+
+    // An array: element count, encoding (0 plain, 1 zlib) and stored length, then the stored bytes.
+    template <class Wire, class Value>
+    bool readArray(size_t end, Property::Type type, std::vector<Value>& values, Property& property) {
+        uint32_t count = 0, encoding = 0, storedLength = 0;
+        if (!read(end, count) || !read(end, encoding) || !read(end, storedLength)) {
+            return false;
+        }
+        if (count > kMaxArrayElements) {
+            return fail("array too long");
+        }
+        if (!available(end, storedLength)) {
+            return fail("array past its record");
+        }
+        const uint64_t plainLength = uint64_t(count) * sizeof(Wire);
+        const uint8_t* plain = data_ + pos_;
+        if (encoding == 1) {
+            if (!inflateExactly(storedLength, plainLength)) {
+                return false;
+            }
+            plain = scratch_.data();
+        } else if (encoding != 0) {
+            return fail("unknown array encoding");
+        } else if (plainLength != storedLength) {
+            return fail("array length does not match its element count");
+        }
+        property.type = type;
+        values.resize(count);
+        if constexpr (std::is_same_v<Wire, Value>) {
+            std::memcpy(values.data(), plain, plainLength);
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                const Wire wire = loadLittleEndian<Wire>(plain + i * sizeof(Wire));
+                if constexpr (std::is_same_v<Wire, uint8_t>) {
+                    values[i] = wire != 0;
+                } else {
+                    values[i] = static_cast<Value>(wire);
+                }
+            }
+        }
+        pos_ += storedLength;
+        return true;
+    }
+
+    // Inflates the stored bytes at pos_ into scratch_, which must come out exactly plainLength long.
+    bool inflateExactly(uint32_t storedLength, uint64_t plainLength) {
+        if (plainLength > uint64_t(storedLength) * kMaxInflateRatio ||
+            plainLength > std::numeric_limits<uInt>::max()) {
+            return fail("compressed array declares more data than it can hold");
+        }
+        scratch_.resize(static_cast<size_t>(plainLength) + 1); // one spare byte exposes overlong data
+        z_stream stream{};
+        if (inflateInit(&stream) != Z_OK) {
+            return fail("zlib cannot start");
+        }
+        stream.next_in = const_cast<Bytef*>(data_ + pos_);
+        stream.avail_in = storedLength;
+        stream.next_out = scratch_.data();
+        stream.avail_out = static_cast<uInt>(scratch_.size());
+        const int status = inflate(&stream, Z_FINISH);
+        const uint64_t produced = stream.total_out;
+        inflateEnd(&stream);
+        if (produced != plainLength && (status == Z_STREAM_END || produced > plainLength)) {
+            return fail("compressed array size does not match its element count");
+        }
+        if (status != Z_STREAM_END) {
+            return fail("compressed array is damaged");
+        }
+        return true;
+    }
+
+    const uint8_t* data_;
+    size_t size_;
+    bool wide_;
+    std::string& error_;
+    size_t pos_ = kHeaderSize;
+    std::vector<uint8_t> scratch_;
+};
+
+} // namespace
+
+bool hasBinaryMagic(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= kMagicSize && std::memcmp(bytes.data(), kMagic, kMagicSize) == 0;
+}
+
+bool parseBinary(const std::vector<uint8_t>& bytes, Document& out, std::string& error) {
+    if (bytes.size() < kHeaderSize || bytes[kMagicSize] != 0x1A || bytes[kMagicSize + 1] != 0x00) {
+        error = "truncated binary FBX header";
+        return false;
+    }
+    const uint32_t version = loadLittleEndian<uint32_t>(bytes.data() + kVersionOffset);
+    if (version < kFirstVersion || version > kLastVersion) {
+        error = "unsupported binary FBX version " + std::to_string(version);
+        return false;
+    }
+    out.version = version;
+    out.binary = true;
+    return BinaryParser(bytes, version, error).parseTopLevel(out.root);
+}
+
+} // namespace fbxdoc::detail

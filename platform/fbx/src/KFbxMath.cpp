@@ -1,0 +1,152 @@
+#include "KFbxMath.h"
+
+#include "Transform.h"
+
+#include <cmath>
+#include <utility>
+
+KFbxVector4 KFbxVector4::operator+(const KFbxVector4& other) const {
+    KFbxVector4 sum = *this;
+    return sum += other;
+}
+
+KFbxVector4 KFbxVector4::operator-(const KFbxVector4& other) const {
+    KFbxVector4 difference = *this;
+    for (int i = 0; i < 4; ++i) {
+        difference.mData[i] -= other.mData[i];
+    }
+    return difference;
+}
+
+KFbxVector4 KFbxVector4::operator*(double factor) const {
+    KFbxVector4 product = *this;
+    return product *= factor;
+}
+
+KFbxVector4 KFbxVector4::operator/(double divisor) const {
+    KFbxVector4 quotient = *this;
+    return quotient /= divisor;
+}
+
+KFbxVector4& KFbxVector4::operator+=(const KFbxVector4& other) {
+    for (int i = 0; i < 4; ++i) {
+        mData[i] += other.mData[i];
+    }
+    return *this;
+}
+
+KFbxVector4& KFbxVector4::operator*=(double factor) {
+    for (double& component : mData) {
+        component *= factor;
+    }
+    return *this;
+}
+
+KFbxVector4& KFbxVector4::operator/=(double divisor) {
+    for (double& component : mData) {
+        component /= divisor;
+    }
+    return *this;
+}
+
+bool operator==(const KFbxVector4& a, const KFbxVector4& b) {
+    return a.mData[0] == b.mData[0] && a.mData[1] == b.mData[1] && a.mData[2] == b.mData[2] &&
+           a.mData[3] == b.mData[3];
+}
+
+void KFbxXMatrix::SetIdentity() {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            mData[column][row] = column == row ? 1.0 : 0.0;
+        }
+    }
+}
+
+void KFbxXMatrix::SetT(const KFbxVector4& translation) {
+    SetIdentity();
+    for (int row = 0; row < 3; ++row) {
+        mData[3][row] = translation[row];
+    }
+}
+
+void KFbxXMatrix::SetR(const KFbxVector4& degreesXYZ) {
+    *this = fbxscene::eulerRotation(degreesXYZ, fbxscene::RotationOrder::XYZ);
+}
+
+void KFbxXMatrix::SetS(const KFbxVector4& scale) {
+    SetIdentity();
+    for (int axis = 0; axis < 3; ++axis) {
+        mData[axis][axis] = scale[axis];
+    }
+}
+
+KFbxVector4 KFbxXMatrix::GetT() const {
+    return KFbxVector4(mData[3][0], mData[3][1], mData[3][2], 1.0);
+}
+
+// Gauss-Jordan elimination with partial pivoting; a singular matrix has no inverse and gives identity.
+KFbxXMatrix KFbxXMatrix::Inverse() const {
+    double work[4][8];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            work[row][column] = mData[column][row];
+            work[row][column + 4] = row == column ? 1.0 : 0.0;
+        }
+    }
+    for (int pivot = 0; pivot < 4; ++pivot) {
+        int best = pivot;
+        for (int row = pivot + 1; row < 4; ++row) {
+            if (std::fabs(work[row][pivot]) > std::fabs(work[best][pivot])) {
+                best = row;
+            }
+        }
+        if (!(std::fabs(work[best][pivot]) > 1e-300)) {
+            return KFbxXMatrix();
+        }
+        std::swap(work[pivot], work[best]);
+        const double scale = 1.0 / work[pivot][pivot];
+        for (double& value : work[pivot]) {
+            value *= scale;
+        }
+        for (int row = 0; row < 4; ++row) {
+            if (row == pivot) {
+                continue;
+            }
+            const double factor = work[row][pivot];
+            for (int column = 0; column < 8; ++column) {
+                work[row][column] -= factor * work[pivot][column];
+            }
+        }
+    }
+    KFbxXMatrix inverse;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            inverse.mData[column][row] = work[row][column + 4];
+        }
+    }
+    return inverse;
+}
+
+KFbxXMatrix KFbxXMatrix::operator*(const KFbxXMatrix& other) const {
+    KFbxXMatrix product;
+    for (int column = 0; column < 4; ++column) {
+        product.mData[column] = MultT(other.mData[column]);
+    }
+    return product;
+}
+
+KFbxXMatrix& KFbxXMatrix::operator*=(const KFbxXMatrix& other) {
+    return *this = *this * other;
+}
+
+KFbxVector4 KFbxXMatrix::MultT(const KFbxVector4& point) const {
+    KFbxVector4 result;
+    for (int row = 0; row < 4; ++row) {
+        double sum = 0.0;
+        for (int column = 0; column < 4; ++column) {
+            sum += mData[column][row] * point[column];
+        }
+        result[row] = sum;
+    }
+    return result;
+}

@@ -1,0 +1,77 @@
+#include "KFbxNode.h"
+
+#include "KFbxMesh.h"
+#include "SceneContent.h"
+#include "Transform.h"
+
+namespace {
+
+int countDescendants(const KFbxNode& node) {
+    int count = 0;
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        count += 1 + countDescendants(*node.GetChild(i));
+    }
+    return count;
+}
+
+} // namespace
+
+KFbxNode::~KFbxNode() = default;
+
+int KFbxNode::GetChildCount(bool recursive) const {
+    return recursive ? countDescendants(*this) : static_cast<int>(mChildren.size());
+}
+
+KFbxNode* KFbxNode::GetChild(int index) const {
+    return index >= 0 && index < static_cast<int>(mChildren.size()) ? mChildren[static_cast<size_t>(index)]
+                                                                    : nullptr;
+}
+
+KFbxMesh* KFbxNode::GetMesh() const {
+    return mAttribute != nullptr && mAttribute->GetAttributeType() == KFbxNodeAttribute::eMESH
+               ? static_cast<KFbxMesh*>(mAttribute)
+               : nullptr;
+}
+
+KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
+    fbxscene::TransformParts parts;
+    parts.translation = mTranslation;
+    parts.rotation = mRotation;
+    parts.scaling = mScaling;
+    parts.rotationOffset = mRotationOffset;
+    parts.rotationPivot = mRotationPivot;
+    parts.preRotation = mPreRotation;
+    parts.postRotation = mPostRotation;
+    parts.scalingOffset = mScalingOffset;
+    parts.scalingPivot = mScalingPivot;
+    parts.order = static_cast<fbxscene::RotationOrder>(mRotationOrder);
+    const size_t take = mScene != nullptr ? static_cast<size_t>(mScene->currentTake) : 0;
+    if (take < mTakeCurves.size()) {
+        KFbxVector4* channels[3] = {&parts.translation, &parts.rotation, &parts.scaling};
+        for (size_t channel = 0; channel < 9; ++channel) {
+            if (const fbxscene::Curve* curve = mTakeCurves[take][channel]) {
+                (*channels[channel / 3])[static_cast<int>(channel % 3)] = curve->evaluate(time.Get());
+            }
+        }
+    }
+    return fbxscene::localTransform(parts);
+}
+
+// The builder refuses parent cycles, so the walk up ends at the root.
+KFbxXMatrix KFbxNode::GetGlobalFromCurrentTake(KTime time, EPivotSet /*pivotSet*/) const {
+    KFbxXMatrix global = GetLocalFromCurrentTake(time);
+    for (const KFbxNode* parent = mParent; parent != nullptr; parent = parent->mParent) {
+        global = parent->GetLocalFromCurrentTake(time) * global;
+    }
+    return global;
+}
+
+KFbxVector4 KFbxNode::GetGeometricTranslation(EPivotSet /*pivotSet*/) const {
+    return mGeometricTranslation;
+}
+KFbxVector4 KFbxNode::GetGeometricRotation(EPivotSet /*pivotSet*/) const {
+    return mGeometricRotation;
+}
+KFbxVector4 KFbxNode::GetGeometricScaling(EPivotSet /*pivotSet*/) const {
+    return mGeometricScaling;
+}

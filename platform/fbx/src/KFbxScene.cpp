@@ -1,0 +1,72 @@
+#include "KFbxScene.h"
+
+#include "KFbxSdkManager.h"
+#include "SceneBuilder.h"
+#include "SceneContent.h"
+
+#include <cstring>
+#include <exception>
+
+namespace {
+
+int findTake(const fbxscene::SceneContent& content, const char* name) {
+    if (name == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < content.takes.size(); ++i) {
+        if (std::strcmp(content.takes[i]->mName.Buffer(), name) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+KFbxScene::KFbxScene() : mContent(fbxscene::SceneBuilder::emptyScene()) {}
+KFbxScene::~KFbxScene() = default;
+
+KFbxScene* KFbxScene::Create(KFbxSdkManager* manager, const char* /*name*/) {
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    try {
+        manager->mScenes.emplace_back(new KFbxScene());
+        return manager->mScenes.back().get();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void KFbxScene::Replace(std::unique_ptr<fbxscene::SceneContent> content) {
+    mContent = std::move(content);
+}
+
+KFbxNode* KFbxScene::GetRootNode() const {
+    return mContent->root.get();
+}
+
+void KFbxScene::FillTakeNameArray(KArrayTemplate<KString*>& names) const {
+    names.Clear();
+    for (const auto& name : mContent->takeNames) {
+        names.Add(name.get());
+    }
+}
+
+bool KFbxScene::SetCurrentTake(const char* takeName) {
+    const int take = findTake(*mContent, takeName);
+    if (take < 0) {
+        return false;
+    }
+    mContent->currentTake = take;
+    return true;
+}
+
+const char* KFbxScene::GetCurrentTakeName() const {
+    return mContent->takes[static_cast<size_t>(mContent->currentTake)]->mName.Buffer();
+}
+
+KFbxTakeInfo* KFbxScene::GetTakeInfo(const char* takeName) const {
+    const int take = findTake(*mContent, takeName);
+    return take < 0 ? nullptr : mContent->takes[static_cast<size_t>(take)].get();
+}

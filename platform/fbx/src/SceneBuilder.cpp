@@ -1,0 +1,208 @@
+#include "SceneBuilder.h"
+
+#include "KFbxMesh.h"
+#include "Refusal.h"
+#include "Transform.h"
+
+namespace fbxscene {
+
+namespace {
+
+constexpr int kNoParent = -2;
+
+KFbxNodeAttribute::EAttributeType attributeType(const std::string& subtype) {
+    struct Name {
+        const char* text;
+        KFbxNodeAttribute::EAttributeType type;
+    };
+    static const Name kNames[] = {
+        {"Mesh", KFbxNodeAttribute::eMESH},         {"Null", KFbxNodeAttribute::eNULL},
+        {"Marker", KFbxNodeAttribute::eMARKER},     {"Limb", KFbxNodeAttribute::eSKELETON},
+        {"LimbNode", KFbxNodeAttribute::eSKELETON}, {"Root", KFbxNodeAttribute::eSKELETON},
+        {"Nurb", KFbxNodeAttribute::eNURB},         {"NurbsSurface", KFbxNodeAttribute::eNURB},
+        {"Patch", KFbxNodeAttribute::ePATCH},       {"Camera", KFbxNodeAttribute::eCAMERA},
+        {"Light", KFbxNodeAttribute::eLIGHT}};
+    for (const Name& name : kNames) {
+        if (subtype == name.text) {
+            return name.type;
+        }
+    }
+    return KFbxNodeAttribute::eUNIDENTIFIED;
+}
+
+} // namespace
+
+std::unique_ptr<SceneContent> SceneBuilder::emptyScene() {
+    auto content = std::make_unique<SceneContent>();
+    content->root.reset(new KFbxNode());
+    content->root->mName = "RootNode";
+    content->root->mScene = content.get();
+    content->takes.push_back(std::make_unique<KFbxTakeInfo>());
+    content->takes.back()->mName = "Default";
+    content->takeNames.push_back(std::make_unique<KString>("Default"));
+    return content;
+}
+
+std::unique_ptr<SceneContent> SceneBuilder::build(const fbxdoc::Document& document) {
+    SceneBuilder builder(document);
+    builder.createNodes();
+    builder.linkParents();
+    builder.refuseParentCycles();
+    builder.createMaterialsAndTextures();
+    builder.createAttributes();
+    if (builder.mGraph.isVersion7()) {
+        builder.readTakes7();
+    } else {
+        builder.readTakes6();
+    }
+    return std::move(builder.mContent);
+}
+
+SceneBuilder::SceneBuilder(const fbxdoc::Document& document)
+    : mDocument(document), mGraph(document), mContent(emptyScene()) {
+    const size_t objectCount = mGraph.objects().size();
+    mNodeOf.assign(objectCount, nullptr);
+    mMaterialOf.assign(objectCount, nullptr);
+    mTextureOf.assign(objectCount, nullptr);
+    mParentOf.assign(objectCount, kNoParent);
+    mCurveOf.assign(objectCount, nullptr);
+}
+
+bool SceneBuilder::isA(int object, const char* recordName) const {
+    return object >= 0 && mGraph.objects()[static_cast<size_t>(object)].record->name == recordName;
+}
+
+KFbxNode& SceneBuilder::addNode(const std::string& name) {
+    mContent->nodes.emplace_back(new KFbxNode());
+    KFbxNode& node = *mContent->nodes.back();
+    node.mName = name;
+    node.mScene = mContent.get();
+    return node;
+}
+
+void SceneBuilder::createNodes() {
+    const std::vector<Object>& objects = mGraph.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i].record->name == "Model") {
+            KFbxNode& node = addNode(objects[i].name);
+            readNodeProperties(node, mGraph.properties(static_cast<int>(i)));
+            mNodeOf[i] = &node;
+        }
+    }
+}
+
+void SceneBuilder::readNodeProperties(KFbxNode& node, const PropertyTable& properties) const {
+    const KFbxVector4 zero(0, 0, 0, 1);
+    const KFbxVector4 one(1, 1, 1, 1);
+    node.mTranslation = properties.vector3("Lcl Translation", zero);
+    node.mRotation = properties.vector3("Lcl Rotation", zero);
+    node.mScaling = properties.vector3("Lcl Scaling", one);
+    node.mRotationOffset = properties.vector3("RotationOffset", zero);
+    node.mRotationPivot = properties.vector3("RotationPivot", zero);
+    node.mPreRotation = properties.vector3("PreRotation", zero);
+    node.mPostRotation = properties.vector3("PostRotation", zero);
+    node.mScalingOffset = properties.vector3("ScalingOffset", zero);
+    node.mScalingPivot = properties.vector3("ScalingPivot", zero);
+    node.mRotationOrder = static_cast<int>(
+        rotationOrderFromFile(static_cast<long long>(properties.number("RotationOrder", 0))));
+    node.mGeometricTranslation = properties.vector3("GeometricTranslation", zero);
+    node.mGeometricRotation = properties.vector3("GeometricRotation", zero);
+    node.mGeometricScaling = properties.vector3("GeometricScaling", one);
+}
+
+// A model's parent is the first model (or the scene root) it is connected to; children are listed in
+// the order of their connections.
+void SceneBuilder::linkParents() {
+    const int objectCount = static_cast<int>(mGraph.objects().size());
+    for (int object = 0; object < objectCount; ++object) {
+        if (mNodeOf[static_cast<size_t>(object)] == nullptr) {
+            continue;
+        }
+        for (const Connection* connection : mGraph.connectionsFrom(object)) {
+            if (!connection->toProperty &&
+                (connection->parent == Connection::kRoot || isA(connection->parent, "Model"))) {
+                mParentOf[static_cast<size_t>(object)] = connection->parent;
+                break;
+            }
+        }
+    }
+    for (int parent = Connection::kRoot; parent < objectCount; ++parent) {
+        KFbxNode* parentNode =
+            parent == Connection::kRoot ? mContent->root.get() : mNodeOf[static_cast<size_t>(parent)];
+        if (parentNode == nullptr) {
+            continue;
+        }
+        for (const Connection* connection : mGraph.connectionsTo(parent)) {
+            KFbxNode* child = mNodeOf[static_cast<size_t>(connection->child)];
+            if (child != nullptr && child->mParent == nullptr &&
+                mParentOf[static_cast<size_t>(connection->child)] == parent) {
+                child->mParent = parentNode;
+                parentNode->mChildren.push_back(child);
+            }
+        }
+    }
+}
+
+void SceneBuilder::refuseParentCycles() const {
+    enum State : char { kUnvisited, kOnPath, kDone };
+    std::vector<State> state(mParentOf.size(), kUnvisited);
+    std::vector<int> path;
+    for (size_t start = 0; start < mParentOf.size(); ++start) {
+        int object = static_cast<int>(start);
+        path.clear();
+        while (object >= 0 && state[static_cast<size_t>(object)] == kUnvisited) {
+            state[static_cast<size_t>(object)] = kOnPath;
+            path.push_back(object);
+            object = mParentOf[static_cast<size_t>(object)];
+        }
+        if (object >= 0 && state[static_cast<size_t>(object)] == kOnPath) {
+            throw Refusal("models are connected in a cycle");
+        }
+        for (int visited : path) {
+            state[static_cast<size_t>(visited)] = kDone;
+        }
+    }
+}
+
+// 6.x models carry their type and geometry themselves; 7.x models get them from a connected Geometry
+// or NodeAttribute object.
+void SceneBuilder::createAttributes() {
+    const std::vector<Object>& objects = mGraph.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        KFbxNode* node = mNodeOf[i];
+        if (node == nullptr) {
+            continue;
+        }
+        const int model = static_cast<int>(i);
+        const int source = attributeSourceOf(model);
+        if (source < 0) {
+            continue;
+        }
+        const KFbxNodeAttribute::EAttributeType type =
+            attributeType(objects[static_cast<size_t>(source)].subtype);
+        KFbxNodeAttribute* attribute = nullptr;
+        if (type == KFbxNodeAttribute::eMESH) {
+            attribute = &buildMesh(model, source);
+        } else {
+            mContent->attributes.emplace_back(new KFbxNodeAttribute(type));
+            attribute = mContent->attributes.back().get();
+        }
+        attribute->mNode = node;
+        node->mAttribute = attribute;
+    }
+}
+
+int SceneBuilder::attributeSourceOf(int model) const {
+    if (!mGraph.isVersion7()) {
+        return mGraph.objects()[static_cast<size_t>(model)].subtype.empty() ? -1 : model;
+    }
+    for (const Connection* connection : mGraph.connectionsTo(model)) {
+        if (!connection->toProperty &&
+            (isA(connection->child, "Geometry") || isA(connection->child, "NodeAttribute"))) {
+            return connection->child;
+        }
+    }
+    return -1;
+}
+
+} // namespace fbxscene

@@ -1,0 +1,305 @@
+// Meshes with their layers, materials and textures, and the skins that deform them.
+#include "SceneBuilder.h"
+
+#include "KFbxMesh.h"
+#include "Refusal.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace fbxscene {
+
+namespace {
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    const std::string other(b);
+    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+const std::string& childText(const fbxdoc::Record& record, const char* name) {
+    static const std::string kNone;
+    const fbxdoc::Record* child = record.child(name);
+    return child != nullptr ? child->textAt(0) : kNone;
+}
+
+fbxDouble3 colour(const PropertyTable& properties, const char* name) {
+    const KFbxVector4 value = properties.vector3(name, KFbxVector4(0, 0, 0, 1));
+    fbxDouble3 result;
+    for (int i = 0; i < 3; ++i) {
+        result[i] = value[i];
+    }
+    return result;
+}
+
+template <typename T>
+void addUnique(std::vector<T*>& list, T* item) {
+    if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end()) {
+        list.push_back(item);
+    }
+}
+
+// Indices of a layer element that nothing resolves through the mesh: kept where they are valid.
+std::vector<int> indicesWithin(const fbxdoc::Record* array, size_t directCount) {
+    std::vector<int> indices;
+    if (array == nullptr) {
+        return indices;
+    }
+    for (int64_t index : array->integers()) {
+        indices.push_back(index >= 0 && index < static_cast<int64_t>(directCount) ? static_cast<int>(index)
+                                                                                  : -1);
+    }
+    return indices;
+}
+
+KFbxXMatrix matrixOf(const fbxdoc::Record& cluster, const char* name) {
+    KFbxXMatrix matrix;
+    const fbxdoc::Record* record = cluster.child(name);
+    if (record == nullptr) {
+        return matrix;
+    }
+    const std::vector<double> values = record->numbers();
+    if (values.size() != 16) {
+        throw Refusal(std::string("a cluster's ") + name + " is not 16 numbers");
+    }
+    std::copy(values.begin(), values.end(), matrix.Buffer());
+    return matrix;
+}
+
+KFbxCluster::ELinkMode linkMode(const std::string& text) {
+    if (text == "Additive") {
+        return KFbxCluster::eADDITIVE;
+    }
+    return text == "Total1" ? KFbxCluster::eTOTAL1 : KFbxCluster::eNORMALIZE;
+}
+
+} // namespace
+
+void SceneBuilder::createMaterialsAndTextures() {
+    const std::vector<Object>& objects = mGraph.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const fbxdoc::Record& record = *objects[i].record;
+        if (record.name == "Material") {
+            mMaterialOf[i] = &buildMaterial(static_cast<int>(i));
+        } else if (record.name == "Texture") {
+            mContent->textures.emplace_back(new KFbxTexture());
+            KFbxTexture& texture = *mContent->textures.back();
+            texture.mName = objects[i].name;
+            texture.mFileName = childText(record, "FileName");
+            if (texture.mFileName.empty()) {
+                texture.mFileName = childText(record, "RelativeFilename");
+            }
+            mTextureOf[i] = &texture;
+        }
+    }
+}
+
+// Shininess comes from "Shininess" and, where a file gives only the exponent, from "ShininessExponent";
+// the object's own values win over its type's template.
+KFbxSurfaceMaterial& SceneBuilder::buildMaterial(int object) {
+    const Object& material = mGraph.objects()[static_cast<size_t>(object)];
+    const PropertyTable properties = mGraph.properties(object);
+    std::string shading = childText(*material.record, "ShadingModel");
+    if (shading.empty()) {
+        shading = properties.text("ShadingModel");
+    }
+    KFbxSurfaceLambert* lambert = nullptr;
+    if (equalsIgnoringCase(shading, "phong")) {
+        KFbxSurfacePhong* phong = new KFbxSurfacePhong();
+        mContent->materials.emplace_back(phong);
+        phong->mSpecular = colour(properties, "SpecularColor");
+        const PropertyTable own = mGraph.ownProperties(object);
+        const PropertyTable& source = own.has("Shininess") || own.has("ShininessExponent") ? own : properties;
+        phong->mShininess = source.has("Shininess") ? source.number("Shininess", 0.0)
+                                                    : source.number("ShininessExponent", 0.0);
+        lambert = phong;
+    } else {
+        lambert = new KFbxSurfaceLambert();
+        mContent->materials.emplace_back(lambert);
+    }
+    lambert->mName = material.name;
+    lambert->mAmbient = colour(properties, "AmbientColor");
+    lambert->mDiffuse = colour(properties, "DiffuseColor");
+    return *lambert;
+}
+
+KFbxMesh& SceneBuilder::buildMesh(int model, int geometryObject) {
+    mContent->attributes.emplace_back(new KFbxMesh());
+    KFbxMesh& mesh = static_cast<KFbxMesh&>(*mContent->attributes.back());
+    MeshGeometry geometry = readGeometry(*mGraph.objects()[static_cast<size_t>(geometryObject)].record);
+    buildLayers(mesh, geometry, model, geometryObject);
+    mesh.mControlPoints = std::move(geometry.controlPoints);
+    mesh.mPolygonVertices = std::move(geometry.polygonVertices);
+    mesh.mPolygonStarts = std::move(geometry.polygonStarts);
+    buildSkins(mesh, geometryObject);
+    return mesh;
+}
+
+void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int model, int geometryObject) {
+    const fbxdoc::Record& record = *mGraph.objects()[static_cast<size_t>(geometryObject)].record;
+    const std::vector<LayerRecords> layerRecords = readLayerRecords(record);
+    bool hasTextureElement = false;
+    for (size_t index = 0; index < layerRecords.size(); ++index) {
+        const LayerRecords& records = layerRecords[index];
+        mesh.mLayers.emplace_back(new KFbxLayer());
+        KFbxLayer& layer = *mesh.mLayers.back();
+        if (records.normals != nullptr) {
+            const LayerElementData normals =
+                readElement(*records.normals, "Normals", "NormalsIndex", 3, geometry);
+            layer.mNormals.reset(new KFbxLayerElementNormal());
+            layer.mNormals->mMappingMode = normals.mapping;
+            layer.mNormals->mReferenceMode = normals.reference;
+            for (size_t i = 0; i < normals.directCount(); ++i) {
+                layer.mNormals->mDirect.mItems.emplace_back(normals.direct[3 * i], normals.direct[3 * i + 1],
+                                                            normals.direct[3 * i + 2], 1.0);
+            }
+            layer.mNormals->mIndex.mItems = normals.index;
+            if (index == 0) {
+                mesh.mNormals = normalsPerControlPoint(&normals, geometry);
+            }
+        }
+        if (records.uvs != nullptr) {
+            const LayerElementData uvs = readElement(*records.uvs, "UV", "UVIndex", 2, geometry);
+            layer.mUVs.reset(new KFbxLayerElementUV());
+            layer.mUVs->mMappingMode = uvs.mapping;
+            layer.mUVs->mReferenceMode = uvs.reference;
+            for (size_t i = 0; i < uvs.directCount(); ++i) {
+                layer.mUVs->mDirect.mItems.emplace_back(uvs.direct[2 * i], uvs.direct[2 * i + 1]);
+            }
+            layer.mUVs->mIndex.mItems = uvs.index;
+            if (index == 0) {
+                mesh.mUVs = layer.mUVs->mDirect.mItems;
+                mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
+            }
+        }
+        if (records.materials != nullptr) {
+            const LayerElementData modes = readModes(*records.materials);
+            layer.mMaterials.reset(new KFbxLayerElementMaterial());
+            layer.mMaterials->mMappingMode = modes.mapping;
+            layer.mMaterials->mReferenceMode = modes.reference;
+            layer.mMaterials->mDirect.mItems = materialsOf(model);
+            layer.mMaterials->mIndex.mItems =
+                indicesWithin(records.materials->child("Materials"), layer.mMaterials->mDirect.mItems.size());
+        }
+        if (records.textures != nullptr) {
+            buildTextureElement(layer, records.textures, model, geometryObject);
+            hasTextureElement = true;
+        }
+    }
+    if (mesh.mNormals.empty()) {
+        mesh.mNormals = normalsPerControlPoint(nullptr, geometry);
+    }
+    if (!hasTextureElement && !materialTexturesOf(model).empty()) {
+        if (mesh.mLayers.empty()) {
+            mesh.mLayers.emplace_back(new KFbxLayer());
+        }
+        buildTextureElement(*mesh.mLayers.front(), nullptr, model, geometryObject);
+    }
+}
+
+// The file's texture element lists the textures connected to the model (6.x) or to its geometry; where
+// there are none, and where the file has no texture element, the textures of the model's materials.
+void SceneBuilder::buildTextureElement(KFbxLayer& layer, const fbxdoc::Record* element, int model,
+                                       int geometryObject) {
+    layer.mTextures.reset(new KFbxLayerElementTexture());
+    KFbxLayerElementTexture& textures = *layer.mTextures;
+    std::vector<KFbxTexture*> list = texturesConnectedTo(model);
+    for (KFbxTexture* texture : texturesConnectedTo(geometryObject)) {
+        addUnique(list, texture);
+    }
+    if (list.empty()) {
+        list = materialTexturesOf(model);
+    }
+    textures.mDirect.mItems = list;
+    if (element != nullptr) {
+        const LayerElementData modes = readModes(*element);
+        textures.mMappingMode = modes.mapping;
+        textures.mReferenceMode = modes.reference;
+        textures.mIndex.mItems = indicesWithin(element->child("TextureId"), list.size());
+    } else {
+        textures.mMappingMode = KFbxLayerElement::eALL_SAME;
+        textures.mReferenceMode = KFbxLayerElement::eDIRECT;
+    }
+}
+
+std::vector<KFbxSurfaceMaterial*> SceneBuilder::materialsOf(int model) const {
+    std::vector<KFbxSurfaceMaterial*> materials;
+    for (const Connection* connection : mGraph.connectionsTo(model)) {
+        addUnique(materials, mMaterialOf[static_cast<size_t>(connection->child)]);
+    }
+    return materials;
+}
+
+std::vector<KFbxTexture*> SceneBuilder::texturesConnectedTo(int object) const {
+    std::vector<KFbxTexture*> textures;
+    for (const Connection* connection : mGraph.connectionsTo(object)) {
+        addUnique(textures, mTextureOf[static_cast<size_t>(connection->child)]);
+    }
+    return textures;
+}
+
+std::vector<KFbxTexture*> SceneBuilder::materialTexturesOf(int model) const {
+    std::vector<KFbxTexture*> textures;
+    for (const Connection* connection : mGraph.connectionsTo(model)) {
+        if (mMaterialOf[static_cast<size_t>(connection->child)] != nullptr) {
+            for (KFbxTexture* texture : texturesConnectedTo(connection->child)) {
+                addUnique(textures, texture);
+            }
+        }
+    }
+    return textures;
+}
+
+// Skins hang from the 6.x model or the 7.x geometry; clusters from their skin in connection order.
+void SceneBuilder::buildSkins(KFbxMesh& mesh, int geometryObject) {
+    for (const Connection* skinLink : mGraph.connectionsTo(geometryObject)) {
+        const Object& skinObject = mGraph.objects()[static_cast<size_t>(skinLink->child)];
+        if (skinObject.record->name != "Deformer" || skinObject.subtype != "Skin") {
+            continue;
+        }
+        KFbxSkin* skin = new KFbxSkin();
+        mContent->deformers.emplace_back(skin);
+        for (const Connection* clusterLink : mGraph.connectionsTo(skinLink->child)) {
+            const Object& cluster = mGraph.objects()[static_cast<size_t>(clusterLink->child)];
+            if (cluster.record->name == "Deformer" && cluster.subtype == "Cluster") {
+                skin->mClusters.push_back(buildCluster(clusterLink->child, mesh));
+            }
+        }
+        mesh.mDeformers.push_back(skin);
+    }
+}
+
+std::unique_ptr<KFbxCluster> SceneBuilder::buildCluster(int object, const KFbxMesh& mesh) const {
+    const fbxdoc::Record& record = *mGraph.objects()[static_cast<size_t>(object)].record;
+    std::unique_ptr<KFbxCluster> cluster(new KFbxCluster());
+    const fbxdoc::Record* indexes = record.child("Indexes");
+    const fbxdoc::Record* weights = record.child("Weights");
+    const std::vector<int64_t> indices = indexes != nullptr ? indexes->integers() : std::vector<int64_t>();
+    cluster->mWeights = weights != nullptr ? weights->numbers() : std::vector<double>();
+    if (cluster->mWeights.size() != indices.size()) {
+        throw Refusal("a cluster has not as many weights as indices");
+    }
+    for (int64_t index : indices) {
+        if (index < 0 || index >= mesh.GetControlPointsCount()) {
+            throw Refusal("a cluster index outside the control points");
+        }
+        cluster->mIndices.push_back(static_cast<int>(index));
+    }
+    cluster->mTransform = matrixOf(record, "Transform");
+    cluster->mTransformLink = matrixOf(record, "TransformLink");
+    cluster->mTransformAssociateModel = matrixOf(record, "TransformAssociateModel");
+    cluster->mLinkMode = linkMode(childText(record, "Mode"));
+    // The link is connected object to object; the associate model to a property of the cluster.
+    for (const Connection* connection : mGraph.connectionsTo(object)) {
+        KFbxNode* node = mNodeOf[static_cast<size_t>(connection->child)];
+        KFbxNode*& slot = connection->toProperty ? cluster->mAssociateModel : cluster->mLink;
+        if (node != nullptr && slot == nullptr) {
+            slot = node;
+        }
+    }
+    return cluster;
+}
+
+} // namespace fbxscene

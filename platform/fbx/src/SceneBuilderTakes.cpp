@@ -1,0 +1,388 @@
+// Takes and their curves: 6.x keeps them in the Takes section, channel by channel per model; 7.x in
+// animation stacks, layers, curve nodes and curves connected to the models' properties.
+#include "SceneBuilder.h"
+
+#include "Refusal.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace fbxscene {
+
+namespace {
+
+const char* const kTransformChannels[] = {"T", "R", "S"};
+const char* const kAxes[] = {"X", "Y", "Z"};
+
+// A 6.x key list is a flat run of numbers and one-letter words.
+struct KeyToken {
+    bool isWord = false;
+    char word = 0;
+    double number = 0.0;
+    int64_t integer = 0;
+};
+
+std::vector<KeyToken> keyTokens(const fbxdoc::Record& keys) {
+    std::vector<KeyToken> tokens;
+    for (const fbxdoc::Property& property : keys.properties) {
+        KeyToken token;
+        if (property.isNumber()) {
+            token.number = property.asDouble();
+            token.integer = property.asInt();
+        } else if (property.type == fbxdoc::Property::Type::String && !property.text.empty()) {
+            token.isWord = true;
+            token.word = property.text[0];
+        } else {
+            throw Refusal("a curve key list holds something else than numbers and flags");
+        }
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+class KeyReader {
+public:
+    explicit KeyReader(std::vector<KeyToken> tokens) : mTokens(std::move(tokens)) {}
+
+    bool done() const { return mNext >= mTokens.size(); }
+
+    // time, value, interpolation ('C' with 's'/'n', 'L', or 'U' with a tangent mode and a weight mode).
+    CurveKey key() {
+        CurveKey key;
+        key.time = next(false).integer;
+        key.value = next(false).number;
+        switch (word()) {
+        case 'C':
+            key.interpolation = CurveKey::Interpolation::Constant;
+            key.constantNext = word() == 'n';
+            break;
+        case 'L':
+            key.interpolation = CurveKey::Interpolation::Linear;
+            break;
+        case 'U':
+            key.interpolation = CurveKey::Interpolation::Cubic;
+            readTangents(key);
+            readWeights(key);
+            break;
+        default:
+            throw Refusal("an unknown curve key interpolation");
+        }
+        return key;
+    }
+
+private:
+    void readTangents(CurveKey& key) {
+        switch (word()) {
+        case 's': // user slopes
+        case 'b': // broken user slopes
+            key.rightSlope = number();
+            key.nextLeftSlope = number();
+            break;
+        case 'a':
+            key.autoTangent = true;
+            break;
+        case 't': // tension, continuity, bias: shaped like an automatic tangent here
+            number();
+            number();
+            number();
+            key.autoTangent = true;
+            break;
+        default:
+            throw Refusal("an unknown curve key tangent mode");
+        }
+    }
+
+    void readWeights(CurveKey& key) {
+        switch (word()) {
+        case 'n':
+            break;
+        case 'r':
+            key.rightWeight = number();
+            break;
+        case 'l':
+            key.nextLeftWeight = number();
+            break;
+        case 'a':
+            key.rightWeight = number();
+            key.nextLeftWeight = number();
+            break;
+        default:
+            throw Refusal("an unknown curve key weight mode");
+        }
+    }
+
+    const KeyToken& next(bool isWord) {
+        if (done() || mTokens[mNext].isWord != isWord) {
+            throw Refusal("a curve key list ends early or is out of step");
+        }
+        return mTokens[mNext++];
+    }
+    char word() { return next(true).word; }
+    double number() { return next(false).number; }
+
+    std::vector<KeyToken> mTokens;
+    size_t mNext = 0;
+};
+
+// 7.x packs a key's two tangent weights into one float slot as two 16-bit fixed-point numbers; ASCII
+// files write that slot as the integer it holds.
+uint32_t packedBits(double slot, bool binary) {
+    if (binary) {
+        const float value = static_cast<float>(slot);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        return bits;
+    }
+    return slot >= 0.0 && slot <= 4294967295.0 ? static_cast<uint32_t>(slot) : 0;
+}
+
+constexpr int64_t kConstant = 0x2;
+constexpr int64_t kLinear = 0x4;
+constexpr int64_t kCubic = 0x8;
+constexpr int64_t kConstantNext = 0x100;
+constexpr int64_t kWeightedRight = 0x1000000;
+constexpr int64_t kWeightedNextLeft = 0x2000000;
+constexpr double kWeightScale = 9999.0;
+
+void applyAttributes(CurveKey& key, int64_t flags, const double* data, bool binary) {
+    if (flags & kConstant) {
+        key.interpolation = CurveKey::Interpolation::Constant;
+        key.constantNext = (flags & kConstantNext) != 0;
+    } else if (flags & kCubic) {
+        key.interpolation = CurveKey::Interpolation::Cubic;
+    } else if (flags & kLinear) {
+        key.interpolation = CurveKey::Interpolation::Linear;
+    }
+    key.rightSlope = data[0];
+    key.nextLeftSlope = data[1];
+    const uint32_t weights = packedBits(data[2], binary);
+    if (flags & kWeightedRight) {
+        key.rightWeight = static_cast<double>(weights & 0xffff) / kWeightScale;
+    }
+    if (flags & kWeightedNextLeft) {
+        key.nextLeftWeight = static_cast<double>(weights >> 16) / kWeightScale;
+    }
+}
+
+int channelOffset(const std::string& property) {
+    if (property == "Lcl Translation") {
+        return 0;
+    }
+    if (property == "Lcl Rotation") {
+        return 3;
+    }
+    return property == "Lcl Scaling" ? 6 : -1;
+}
+
+int axisOf(const std::string& property) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (property == std::string("d|") + kAxes[axis]) {
+            return axis;
+        }
+    }
+    return -1;
+}
+
+KTime timeAt(const std::vector<int64_t>& times, size_t i) {
+    return KTime(i < times.size() ? times[i] : 0);
+}
+
+} // namespace
+
+KFbxTakeInfo& SceneBuilder::addTake(const std::string& name) {
+    mContent->takes.push_back(std::make_unique<KFbxTakeInfo>());
+    mContent->takes.back()->mName = name;
+    mContent->takeNames.push_back(std::make_unique<KString>(name));
+    return *mContent->takes.back();
+}
+
+void SceneBuilder::setCurve(KFbxNode& node, int take, int channel, const Curve* curve) const {
+    if (curve == nullptr) {
+        return;
+    }
+    if (node.mTakeCurves.size() <= static_cast<size_t>(take)) {
+        KFbxNode::TakeCurves none;
+        none.fill(nullptr);
+        node.mTakeCurves.resize(static_cast<size_t>(take) + 1, none);
+    }
+    const fbxscene::Curve*& slot = node.mTakeCurves[static_cast<size_t>(take)][static_cast<size_t>(channel)];
+    if (slot == nullptr) {
+        slot = curve;
+    }
+}
+
+bool SceneBuilder::isTakeName(const std::string& name) const {
+    for (const auto& take : mContent->takes) {
+        if (name == take->mName.Buffer()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SceneBuilder::readTakes6() {
+    const fbxdoc::Record* takes = mDocument.root.child("Takes");
+    if (takes == nullptr) {
+        return;
+    }
+    for (const fbxdoc::Record& record : takes->children) {
+        if (record.name != "Take" || isTakeName(record.textAt(0))) {
+            continue;
+        }
+        KFbxTakeInfo& take = addTake(record.textAt(0));
+        const fbxdoc::Record* local = record.child("LocalTime");
+        const fbxdoc::Record* reference = record.child("ReferenceTime");
+        const std::vector<int64_t> localTimes = local != nullptr ? local->integers() : std::vector<int64_t>();
+        const std::vector<int64_t> referenceTimes =
+            reference != nullptr ? reference->integers() : std::vector<int64_t>();
+        take.mLocalTimeSpan.Set(timeAt(localTimes, 0), timeAt(localTimes, 1));
+        take.mReferenceTimeSpan.Set(timeAt(referenceTimes, 0), timeAt(referenceTimes, 1));
+        const int takeIndex = static_cast<int>(mContent->takes.size()) - 1;
+        for (const fbxdoc::Record& model : record.children) {
+            if (model.name == "Model") {
+                readTakeModel6(model, takeIndex);
+            }
+        }
+    }
+}
+
+void SceneBuilder::readTakeModel6(const fbxdoc::Record& model, int take) {
+    const ObjectName name = splitObjectName(model.textAt(0));
+    const int object = mGraph.findByName(name.className + "::" + name.name);
+    KFbxNode* node = object >= 0 ? mNodeOf[static_cast<size_t>(object)] : nullptr;
+    if (node == nullptr) {
+        return;
+    }
+    for (const fbxdoc::Record& transform : model.children) {
+        if (transform.name != "Channel" || transform.textAt(0) != "Transform") {
+            continue;
+        }
+        for (const fbxdoc::Record& group : transform.children) {
+            for (int part = 0; part < 3; ++part) {
+                if (group.name != "Channel" || group.textAt(0) != kTransformChannels[part]) {
+                    continue;
+                }
+                for (const fbxdoc::Record& axis : group.children) {
+                    for (int a = 0; a < 3; ++a) {
+                        if (axis.name == "Channel" && axis.textAt(0) == kAxes[a]) {
+                            setCurve(*node, take, 3 * part + a, readCurve6(axis));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+const Curve* SceneBuilder::readCurve6(const fbxdoc::Record& channel) {
+    const fbxdoc::Record* keys = channel.child("Key");
+    if (keys == nullptr) {
+        return nullptr;
+    }
+    KeyReader reader(keyTokens(*keys));
+    std::vector<CurveKey> parsed;
+    while (!reader.done()) {
+        parsed.push_back(reader.key());
+    }
+    if (parsed.empty()) {
+        return nullptr;
+    }
+    mContent->curves.emplace_back();
+    if (!mContent->curves.back().setKeys(std::move(parsed))) {
+        throw Refusal("curve key times go backwards");
+    }
+    return &mContent->curves.back();
+}
+
+void SceneBuilder::readTakes7() {
+    const std::vector<Object>& objects = mGraph.objects();
+    for (size_t stack = 0; stack < objects.size(); ++stack) {
+        if (objects[stack].record->name != "AnimationStack" || isTakeName(objects[stack].name)) {
+            continue;
+        }
+        KFbxTakeInfo& take = addTake(objects[stack].name);
+        const PropertyTable properties = mGraph.properties(static_cast<int>(stack));
+        const auto ticks = [&properties](const char* name) {
+            const double value = properties.number(name, 0.0);
+            return KTime(std::fabs(value) < 9.2e18 ? static_cast<int64_t>(value) : 0);
+        };
+        take.mLocalTimeSpan.Set(ticks("LocalStart"), ticks("LocalStop"));
+        take.mReferenceTimeSpan.Set(ticks("ReferenceStart"), ticks("ReferenceStop"));
+        readStack7(static_cast<int>(stack), static_cast<int>(mContent->takes.size()) - 1);
+    }
+}
+
+// The stack's layers in connection order; a channel animated by an earlier layer keeps that curve.
+void SceneBuilder::readStack7(int stack, int take) {
+    for (const Connection* layerLink : mGraph.connectionsTo(stack)) {
+        if (layerLink->toProperty || !isA(layerLink->child, "AnimationLayer")) {
+            continue;
+        }
+        for (const Connection* nodeLink : mGraph.connectionsTo(layerLink->child)) {
+            const int curveNode = nodeLink->child;
+            if (!isA(curveNode, "AnimationCurveNode")) {
+                continue;
+            }
+            for (const Connection* target : mGraph.connectionsFrom(curveNode)) {
+                KFbxNode* node = target->parent >= 0 ? mNodeOf[static_cast<size_t>(target->parent)] : nullptr;
+                const int offset = channelOffset(target->property);
+                if (!target->toProperty || node == nullptr || offset < 0) {
+                    continue;
+                }
+                for (const Connection* curveLink : mGraph.connectionsTo(curveNode)) {
+                    const int axis = axisOf(curveLink->property);
+                    if (curveLink->toProperty && axis >= 0 && isA(curveLink->child, "AnimationCurve")) {
+                        setCurve(*node, take, offset + axis, readCurve7(curveLink->child));
+                    }
+                }
+            }
+        }
+    }
+}
+
+const Curve* SceneBuilder::readCurve7(int object) {
+    const Curve*& cached = mCurveOf[static_cast<size_t>(object)];
+    if (cached != nullptr) {
+        return cached;
+    }
+    const fbxdoc::Record& record = *mGraph.objects()[static_cast<size_t>(object)].record;
+    const fbxdoc::Record* timesRecord = record.child("KeyTime");
+    const fbxdoc::Record* valuesRecord = record.child("KeyValueFloat");
+    const fbxdoc::Record* flagsRecord = record.child("KeyAttrFlags");
+    const fbxdoc::Record* dataRecord = record.child("KeyAttrDataFloat");
+    const fbxdoc::Record* countsRecord = record.child("KeyAttrRefCount");
+    const std::vector<int64_t> times = timesRecord ? timesRecord->integers() : std::vector<int64_t>();
+    const std::vector<double> values = valuesRecord ? valuesRecord->numbers() : std::vector<double>();
+    const std::vector<int64_t> flags = flagsRecord ? flagsRecord->integers() : std::vector<int64_t>();
+    const std::vector<double> data = dataRecord ? dataRecord->numbers() : std::vector<double>();
+    const std::vector<int64_t> counts = countsRecord ? countsRecord->integers() : std::vector<int64_t>();
+    if (times.size() != values.size() || counts.size() != flags.size() || data.size() != 4 * flags.size()) {
+        throw Refusal("an animation curve's key arrays do not match");
+    }
+    if (times.empty()) {
+        return nullptr;
+    }
+    std::vector<CurveKey> keys(times.size());
+    size_t attribute = 0;
+    int64_t usedOfAttribute = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i].time = times[i];
+        keys[i].value = values[i];
+        while (attribute < counts.size() && usedOfAttribute >= counts[attribute]) {
+            ++attribute;
+            usedOfAttribute = 0;
+        }
+        if (attribute < counts.size()) {
+            applyAttributes(keys[i], flags[attribute], &data[4 * attribute], mDocument.binary);
+            ++usedOfAttribute;
+        }
+    }
+    mContent->curves.emplace_back();
+    if (!mContent->curves.back().setKeys(std::move(keys))) {
+        throw Refusal("curve key times go backwards");
+    }
+    cached = &mContent->curves.back();
+    return cached;
+}
+
+} // namespace fbxscene
