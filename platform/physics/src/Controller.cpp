@@ -1,0 +1,298 @@
+#include "Controller.h"
+
+#include "Actor.h"
+#include "Convert.h"
+#include "Scene.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nxbt {
+
+namespace {
+
+const btVector3 kUp(0, 1, 0);
+// Side-pass iterations: enough to slide along a wall and into a corner.
+constexpr int kMaxSlides = 4;
+// A surface whose normal is this close to perpendicular to the motion is slid along, not hit; this
+// keeps a controller from snagging on the ground it walks over.
+constexpr btScalar kGrazing = 1e-3f;
+// Rises smaller than this are numerical noise, not climbing.
+constexpr btScalar kClimbTolerance = 1e-3f;
+
+bool isFinite(const NxVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+btTransform at(const btVector3& p) { return btTransform(btMatrix3x3::getIdentity(), p); }
+
+// World sweep that sees only shapes of the active collision groups; controllers' own actors are left
+// to the controller sweep, which knows their current positions.
+class ShapeSweep : public btCollisionWorld::ConvexResultCallback {
+public:
+    ShapeSweep(NxU32 groups, const btVector3& direction) : activeGroups(groups), dir(direction) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ActorImpl& other = actorOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return !other.controller() && (activeGroups >> other.shape().getGroup() & 1) != 0;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(dir) > -kGrazing || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hit.fraction = r.m_hitFraction;
+        hit.normal = normal;
+        hit.point = r.m_hitPointLocal;
+        hit.actor = &actorOf(*r.m_hitCollisionObject);
+        return r.m_hitFraction;
+    }
+
+    ControllerImpl::Hit hit;
+
+private:
+    NxU32 activeGroups;
+    btVector3 dir;
+};
+
+bool boxesOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+    return minA.x() <= maxB.x() && maxA.x() >= minB.x() && minA.y() <= maxB.y() && maxA.y() >= minB.y() &&
+           minA.z() <= maxB.z() && maxA.z() >= minB.z();
+}
+
+} // namespace
+
+ControllerImpl::ControllerImpl(ControllerManagerImpl& owner, SceneImpl& s, const NxCapsuleControllerDesc& desc)
+    : manager(owner), scene(s), actor(nullptr), position(desc.position), radius(desc.radius), height(desc.height),
+      skinWidth(desc.skinWidth), stepOffset(desc.stepOffset), slopeLimit(desc.slopeLimit), callback(desc.callback),
+      userData(desc.userData), sweepShape(desc.radius + desc.skinWidth, desc.height) {
+    NxCapsuleShapeDesc capsule;
+    capsule.radius = radius;
+    capsule.height = height;
+    actor = scene.createControllerActor(*this, capsule, toNx(centre()));
+}
+
+ControllerImpl::~ControllerImpl() { scene.releaseControllerActor(*actor); }
+
+NxActor* ControllerImpl::getActor() const { return actor; }
+
+btVector3 ControllerImpl::centre() const { return btVector3(btScalar(position.x), btScalar(position.y), btScalar(position.z)); }
+
+bool ControllerImpl::setPosition(const NxExtendedVec3& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return false;
+    position = p;
+    updateActor();
+    return true;
+}
+
+void ControllerImpl::updateActor() { actor->setGlobalPosition(toNx(centre())); }
+
+// Up by the step offset, sideways with sliding, then down by the fall plus whatever was risen; a
+// landing on ground too steep to walk, or higher than a step, is redone without the lift so that
+// the slope or the step stops the controller as a wall.
+void ControllerImpl::move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist, NxU32& collisionFlags, NxF32,
+                          const NxGroupsMask*) {
+    collisionFlags = 0;
+    if (!isFinite(disp))
+        return;
+    const btVector3 start = centre();
+    const btVector3 d = toBt(disp);
+    const btScalar minDistance = std::fmax(minDist, 0.0f);
+    const btScalar horizontal2 = d.x() * d.x() + d.z() * d.z();
+    const bool walking = horizontal2 > 0 && horizontal2 > minDistance * minDistance;
+    Attempt a = attempt(start, d, walking ? stepOffset : 0, activeGroups, minDistance);
+    if (walking && climbedTooSteeply(a, start))
+        a = attempt(start, d, 0, activeGroups, minDistance);
+    position.set(a.end.x(), a.end.y(), a.end.z());
+    collisionFlags = a.flags;
+    reportHits(a.touched, disp);
+}
+
+ControllerImpl::Attempt ControllerImpl::attempt(const btVector3& start, const btVector3& disp, btScalar lift,
+                                                NxU32 activeGroups, btScalar minDist) const {
+    Attempt a;
+    btVector3 p = start;
+    const btScalar rise = lift + std::fmax(disp.y(), btScalar(0));
+    if (rise > 0) {
+        const Hit h = sweep(p, p + kUp * rise, activeGroups);
+        p += kUp * (rise * h.fraction);
+        if (h.found()) {
+            a.flags |= NXCC_COLLISION_UP;
+            a.touched.push_back(h);
+        }
+    }
+    const btScalar risen = p.y() - start.y();
+
+    const btVector3 horizontal(disp.x(), 0, disp.z());
+    btVector3 remaining = horizontal;
+    for (int i = 0; i < kMaxSlides && remaining.length2() > minDist * minDist; ++i) {
+        const Hit h = sweep(p, p + remaining, activeGroups);
+        p += remaining * h.fraction;
+        if (!h.found())
+            break;
+        a.flags |= NXCC_COLLISION_SIDES;
+        a.touched.push_back(h);
+        btVector3 wall = h.normal;
+        if (wall.y() < slopeLimit) {
+            wall.setY(0);
+            if (wall.length2() < SIMD_EPSILON)
+                break;
+            wall.normalize();
+        }
+        remaining *= 1 - h.fraction;
+        remaining -= wall * remaining.dot(wall);
+        if (remaining.dot(horizontal) <= 0)
+            break;
+    }
+
+    const btScalar fall = risen - disp.y();
+    if (fall > 0) {
+        const Hit h = sweep(p, p - kUp * fall, activeGroups);
+        p -= kUp * (fall * h.fraction);
+        if (h.found()) {
+            a.flags |= NXCC_COLLISION_DOWN;
+            a.landed = true;
+            a.groundNormal = h.normal;
+            a.touched.push_back(h);
+        }
+    }
+    a.end = p;
+    return a;
+}
+
+bool ControllerImpl::climbedTooSteeply(const Attempt& a, const btVector3& start) const {
+    const btScalar climb = a.end.y() - start.y();
+    return a.landed && climb > kClimbTolerance && (a.groundNormal.y() < slopeLimit || climb > stepOffset);
+}
+
+ControllerImpl::Hit ControllerImpl::sweep(const btVector3& from, const btVector3& to, NxU32 activeGroups) const {
+    if ((to - from).length2() < SIMD_EPSILON * SIMD_EPSILON)
+        return Hit();
+    const Hit shapes = sweepShapes(from, to, activeGroups);
+    const Hit controllers = sweepControllers(from, to);
+    return controllers.fraction < shapes.fraction ? controllers : shapes;
+}
+
+ControllerImpl::Hit ControllerImpl::sweepShapes(const btVector3& from, const btVector3& to, NxU32 activeGroups) const {
+    ShapeSweep callback(activeGroups, (to - from).normalized());
+    scene.world().convexSweepTest(&sweepShape, at(from), at(to), callback);
+    return callback.hit;
+}
+
+ControllerImpl::Hit ControllerImpl::sweepControllers(const btVector3& from, const btVector3& to) const {
+    Hit best;
+    if (!collision)
+        return best;
+    const btVector3 dir = (to - from).normalized();
+    const btVector3 reach(radius + skinWidth, height / 2 + radius + skinWidth, radius + skinWidth);
+    btVector3 sweptMin = from, sweptMax = from;
+    sweptMin.setMin(to);
+    sweptMax.setMax(to);
+    sweptMin -= reach;
+    sweptMax += reach;
+    for (const auto& other : manager.all()) {
+        if (other.get() == this || !other->collision || &other->scene != &scene)
+            continue;
+        const btVector3 c = other->centre();
+        const btVector3 extent(other->radius, other->height / 2 + other->radius, other->radius);
+        if (!boxesOverlap(sweptMin, sweptMax, c - extent, c + extent))
+            continue;
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver depth;
+        const auto& otherShape = static_cast<const btConvexShape&>(other->actor->shape().collisionShape());
+        btContinuousConvexCollision cast(&sweepShape, &otherShape, &simplex, &depth);
+        btConvexCast::CastResult result;
+        if (!cast.calcTimeOfImpact(at(from), at(to), at(c), at(c), result) || result.m_fraction >= best.fraction)
+            continue;
+        const btVector3 normal = result.m_normal.normalized();
+        if (normal.dot(dir) > -kGrazing)
+            continue;
+        best.fraction = result.m_fraction;
+        best.normal = normal;
+        best.point = result.m_hitPoint;
+        best.controller = other.get();
+    }
+    return best;
+}
+
+// Every shape and controller touched by the move is reported once; a report may release what it is
+// told about, or this controller, and nothing released is reported afterwards.
+void ControllerImpl::reportHits(const std::vector<Hit>& hits, const NxVec3& disp) {
+    if (!callback)
+        return;
+    ControllerManagerImpl& reports = manager;
+    NxUserControllerHitReport* const report = callback;
+    NxVec3 dir = disp;
+    const NxF32 length = dir.normalize();
+    reports.beginReports();
+    std::vector<const void*> done;
+    for (const Hit& h : hits) {
+        const void* target = h.controller ? static_cast<const void*>(h.controller) : h.actor;
+        if (std::find(done.begin(), done.end(), target) != done.end())
+            continue;
+        done.push_back(target);
+        if (!reports.isLive(this))
+            break;
+        if (h.controller) {
+            if (reports.isLive(h.controller))
+                report->onControllerHit(NxControllersHit{this, h.controller});
+        } else if (scene.isLive(h.actor)) {
+            NxControllerShapeHit shapeHit{this,
+                                          h.actor->getShapes()[0],
+                                          NxExtendedVec3(h.point.x(), h.point.y(), h.point.z()),
+                                          toNx(h.normal),
+                                          dir,
+                                          length};
+            report->onShapeHit(shapeHit);
+        }
+    }
+    reports.endReports();
+}
+
+ControllerManagerImpl::~ControllerManagerImpl() = default;
+
+NxController* ControllerManagerImpl::createController(NxScene* scene, const NxControllerDesc& desc) {
+    const auto* capsule = dynamic_cast<const NxCapsuleControllerDesc*>(&desc);
+    if (!scene || !capsule || !capsule->isValid())
+        return nullptr;
+    controllers.push_back(std::make_unique<ControllerImpl>(*this, static_cast<SceneImpl&>(*scene), *capsule));
+    return controllers.back().get();
+}
+
+bool ControllerManagerImpl::isLive(const NxController* controller) const {
+    return std::any_of(controllers.begin(), controllers.end(), [&](const auto& c) { return c.get() == controller; });
+}
+
+void ControllerManagerImpl::releaseController(NxController& controller) {
+    auto it = std::find_if(controllers.begin(), controllers.end(), [&](const auto& c) { return c.get() == &controller; });
+    if (it == controllers.end())
+        return;
+    std::unique_ptr<ControllerImpl> released = std::move(*it);
+    controllers.erase(it);
+    if (reporting > 0)
+        releasedWhileReporting.push_back(std::move(released));
+}
+
+void ControllerManagerImpl::endReports() {
+    if (--reporting == 0)
+        releasedWhileReporting.clear();
+}
+
+void ControllerManagerImpl::updateControllers() {
+    for (const auto& c : controllers)
+        c->updateActor();
+}
+
+} // namespace nxbt
+
+NxControllerManager* NxCreateControllerManager(NxUserAllocator*) { return new nxbt::ControllerManagerImpl; }
+
+void NxReleaseControllerManager(NxControllerManager* manager) {
+    delete static_cast<nxbt::ControllerManagerImpl*>(manager);
+}

@@ -1,0 +1,97 @@
+// Capsule character controllers: collide-and-slide on Bullet's convex sweeps, with a kinematic
+// actor that the rigid bodies meet.
+#pragma once
+
+#include "NxControllerManager.h"
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+
+#include <memory>
+#include <vector>
+
+namespace nxbt {
+
+class ActorImpl;
+class ControllerManagerImpl;
+class SceneImpl;
+
+class ControllerImpl : public NxController {
+public:
+    ControllerImpl(ControllerManagerImpl& manager, SceneImpl& scene, const NxCapsuleControllerDesc& desc);
+    ~ControllerImpl() override;
+
+    void move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist, NxU32& collisionFlags, NxF32 sharpness,
+              const NxGroupsMask* groupsMask) override;
+    bool setPosition(const NxExtendedVec3& position) override;
+    const NxExtendedVec3& getPosition() const override { return position; }
+    NxActor* getActor() const override;
+    void setCollision(bool enabled) override { collision = enabled; }
+    void* getUserData() const override { return userData; }
+
+    void updateActor();
+
+    struct Hit {
+        btScalar fraction = 1;
+        btVector3 normal{0, 1, 0}; // from the surface towards the controller
+        btVector3 point{0, 0, 0};
+        const NxActor* actor = nullptr;       // a shape's actor, or
+        ControllerImpl* controller = nullptr; // another controller
+        bool found() const { return actor || controller; }
+    };
+
+private:
+    struct Attempt {
+        btVector3 end;
+        NxU32 flags = 0;
+        bool landed = false;
+        btVector3 groundNormal{0, 1, 0};
+        std::vector<Hit> touched;
+    };
+
+    btVector3 centre() const;
+    Attempt attempt(const btVector3& start, const btVector3& disp, btScalar lift, NxU32 activeGroups,
+                    btScalar minDist) const;
+    bool climbedTooSteeply(const Attempt& a, const btVector3& start) const;
+    Hit sweep(const btVector3& from, const btVector3& to, NxU32 activeGroups) const;
+    Hit sweepShapes(const btVector3& from, const btVector3& to, NxU32 activeGroups) const;
+    Hit sweepControllers(const btVector3& from, const btVector3& to) const;
+    void reportHits(const std::vector<Hit>& hits, const NxVec3& disp);
+
+    ControllerManagerImpl& manager;
+    SceneImpl& scene;
+    ActorImpl* actor;
+    NxExtendedVec3 position;
+    NxF32 radius;
+    NxF32 height;
+    NxF32 skinWidth;
+    NxF32 stepOffset;
+    NxF32 slopeLimit;
+    NxUserControllerHitReport* callback;
+    void* userData;
+    bool collision = true;
+    // The capsule grown by the skin width: where it touches, the controller stops.
+    btCapsuleShape sweepShape;
+};
+
+class ControllerManagerImpl : public NxControllerManager {
+public:
+    ~ControllerManagerImpl() override;
+
+    NxController* createController(NxScene* scene, const NxControllerDesc& desc) override;
+    void releaseController(NxController& controller) override;
+    NxU32 getNbControllers() const override { return NxU32(controllers.size()); }
+    void updateControllers() override;
+
+    const std::vector<std::unique_ptr<ControllerImpl>>& all() const { return controllers; }
+    bool isLive(const NxController* controller) const;
+    // Controllers released while hit reports run are destroyed when the reports are done.
+    void beginReports() { ++reporting; }
+    void endReports();
+
+private:
+    std::vector<std::unique_ptr<ControllerImpl>> controllers;
+    int reporting = 0;
+    std::vector<std::unique_ptr<ControllerImpl>> releasedWhileReporting;
+};
+
+} // namespace nxbt

@@ -1,0 +1,57 @@
+#include "NxControllerManager.h"
+#include "NxPhysics.h"
+
+#include "Limits.h"
+
+#include <cmath>
+
+namespace {
+
+bool isFinite(const NxVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+} // namespace
+
+bool NxSceneDesc::isValid() const { return isFinite(gravity); }
+
+void NxSimpleTriangleMesh::setToDefault() {
+    numVertices = 0;
+    numTriangles = 0;
+    pointStrideBytes = 0;
+    triangleStrideBytes = 0;
+    points = nullptr;
+    triangles = nullptr;
+    flags = 0;
+}
+
+bool NxSimpleTriangleMesh::isValid() const {
+    return numVertices >= 3 && numVertices <= nxbt::kMaxMeshVertices && numTriangles >= 1 &&
+           numTriangles <= nxbt::kMaxMeshTriangles && points && triangles &&
+           pointStrideBytes >= 3 * sizeof(NxF32) && triangleStrideBytes >= 3 * sizeof(NxU32) && flags == 0;
+}
+
+bool NxShapeDesc::isValid() const { return group < nxbt::kGroupCount; }
+
+bool NxCapsuleShapeDesc::isValid() const {
+    return NxShapeDesc::isValid() && std::isfinite(radius) && std::isfinite(height) && radius > 0 && height >= 0;
+}
+
+bool NxTriangleMeshShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData; }
+
+bool NxConvexShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData; }
+
+bool NxActorDesc::isValid() const {
+    if (shapes.size() != 1 || !shapes[0] || !shapes[0]->isValid() || group >= nxbt::kGroupCount)
+        return false;
+    if (!body)
+        return true;
+    return shapes[0]->getType() != NX_SHAPE_MESH && std::isfinite(density) && density > 0;
+}
+
+bool NxControllerDesc::isValid() const {
+    return upDirection == NX_Y && slopeLimit >= 0 && skinWidth >= 0 && stepOffset >= 0 && std::isfinite(position.x) &&
+           std::isfinite(position.y) && std::isfinite(position.z);
+}
+
+bool NxCapsuleControllerDesc::isValid() const {
+    return NxControllerDesc::isValid() && std::isfinite(radius) && std::isfinite(height) && radius > 0 && height > 0;
+}

@@ -1,0 +1,256 @@
+#include "Scene.h"
+
+#include "Convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nxbt {
+
+namespace {
+
+// Contact points closer than this count as touching; Bullet keeps points a little beyond contact.
+constexpr btScalar kTouchDistance = 0.001f;
+
+// Bullet asks this for every new broadphase pair: the shapes' collision groups decide, and two
+// bodies that cannot move against each other (static, kinematic) need no pair at all.
+class GroupFilter : public btOverlapFilterCallback {
+public:
+    explicit GroupFilter(const SceneImpl& s) : scene(s) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ActorImpl& a = actorOf(*static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const ActorImpl& b = actorOf(*static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return (a.isDynamic() || b.isDynamic()) && scene.shapesCollide(a, b);
+    }
+
+private:
+    const SceneImpl& scene;
+};
+
+bool validGroups(NxU32 a, NxU32 b) { return a < kGroupCount && b < kGroupCount; }
+
+} // namespace
+
+SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
+    : sdk(owner), dispatcher(&configuration), groupFilter(std::make_unique<GroupFilter>(*this)),
+      dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration)),
+      defaultMaterial(*this), debugRenderable([this](std::vector<NxDebugLine>& lines) { buildDebugLines(lines); }) {
+    std::fill(std::begin(collisionMasks), std::end(collisionMasks), ~NxU32(0));
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(groupFilter.get());
+    dynamicsWorld->setGravity(toBt(desc.gravity));
+    // Static objects never move on their own; their bounds are refreshed when they are placed.
+    dynamicsWorld->setForceUpdateAllAabbs(false);
+}
+
+SceneImpl::~SceneImpl() {
+    for (const auto& actor : actors)
+        dynamicsWorld->removeCollisionObject(&actor->object());
+}
+
+void SceneImpl::setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) {
+    if (method != NX_TIMESTEP_FIXED || !(maxTimestep > 0) || !std::isfinite(maxTimestep) || maxIter == 0)
+        return;
+    stepSize = maxTimestep;
+    maxSubSteps = maxIter;
+}
+
+NxMaterial* SceneImpl::getMaterialFromIndex(NxMaterialIndex index) { return index == 0 ? &defaultMaterial : nullptr; }
+
+void SceneImpl::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) {
+    if (!validGroups(group1, group2))
+        return;
+    pairFlags[group1][group2] = pairFlags[group2][group1] = flags;
+}
+
+NxU32 SceneImpl::getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const {
+    return validGroups(group1, group2) ? pairFlags[group1][group2] : 0;
+}
+
+void SceneImpl::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable) {
+    if (!validGroups(group1, group2) || getGroupCollisionFlag(group1, group2) == enable)
+        return;
+    collisionMasks[group1] ^= NxU32(1) << group2;
+    if (group1 != group2)
+        collisionMasks[group2] ^= NxU32(1) << group1;
+    for (const auto& actor : actors)
+        refilter(*actor);
+}
+
+bool SceneImpl::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const {
+    return validGroups(group1, group2) && (collisionMasks[group1] >> group2 & 1) != 0;
+}
+
+bool SceneImpl::shapesCollide(const ActorImpl& a, const ActorImpl& b) const {
+    return &a != &b && getGroupCollisionFlag(a.shape().getGroup(), b.shape().getGroup());
+}
+
+NxActor* SceneImpl::createActor(const NxActorDesc& desc) {
+    if (!desc.isValid())
+        return nullptr;
+    MeshBase* mesh = nullptr;
+    const NxShapeDesc& shape = *desc.shapes[0];
+    if (shape.getType() == NX_SHAPE_MESH)
+        mesh = sdk.findMesh(static_cast<const NxTriangleMeshShapeDesc&>(shape).meshData);
+    else if (shape.getType() == NX_SHAPE_CONVEX)
+        mesh = sdk.findMesh(static_cast<const NxConvexShapeDesc&>(shape).meshData);
+    if (shape.getType() != NX_SHAPE_CAPSULE && !mesh)
+        return nullptr;
+    return addActor(std::make_unique<ActorImpl>(*this, desc, mesh));
+}
+
+ActorImpl* SceneImpl::createControllerActor(ControllerImpl& owner, const NxCapsuleShapeDesc& capsule,
+                                            const NxVec3& centre) {
+    return addActor(std::make_unique<ActorImpl>(*this, owner, capsule, centre));
+}
+
+ActorImpl* SceneImpl::addActor(std::unique_ptr<ActorImpl> actor) {
+    ActorImpl& added = *actor;
+    added.slot = actors.size();
+    actors.push_back(std::move(actor));
+    live.insert(static_cast<const NxActor*>(&added));
+    addToWorld(added);
+    return &added;
+}
+
+void SceneImpl::addToWorld(ActorImpl& actor) {
+    const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+    if (btRigidBody* body = btRigidBody::upcast(&actor.object()))
+        dynamicsWorld->addRigidBody(body, group, mask);
+    else
+        dynamicsWorld->addCollisionObject(&actor.object(), group, mask);
+}
+
+// The character controller owns its actor; only releasing the controller removes it.
+void SceneImpl::releaseActor(NxActor& actor) {
+    if (!isLive(&actor))
+        return;
+    ActorImpl& impl = static_cast<ActorImpl&>(actor);
+    if (!impl.controller())
+        destroyActor(impl);
+}
+
+void SceneImpl::destroyActor(ActorImpl& actor) {
+    live.erase(static_cast<const NxActor*>(&actor));
+    dynamicsWorld->removeCollisionObject(&actor.object());
+    auto involves = [&](const TouchingPair& p) { return p.first == &actor || p.second == &actor; };
+    touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    const std::size_t slot = actor.slot;
+    std::unique_ptr<ActorImpl> owned = std::move(actors[slot]);
+    if (slot + 1 != actors.size()) {
+        actors[slot] = std::move(actors.back());
+        actors[slot]->slot = slot;
+    }
+    actors.pop_back();
+    if (delivering)
+        releasedDuringDelivery.push_back(std::move(owned));
+}
+
+void SceneImpl::materialChanged() {
+    for (const auto& actor : actors)
+        defaultMaterial.applyTo(actor->object());
+}
+
+void SceneImpl::poseChanged(ActorImpl& actor) {
+    if (actor.object().getBroadphaseHandle())
+        dynamicsWorld->updateSingleAabb(&actor.object());
+}
+
+void SceneImpl::refilter(ActorImpl& actor) {
+    if (!actor.object().getBroadphaseHandle())
+        return;
+    dynamicsWorld->removeCollisionObject(&actor.object());
+    addToWorld(actor);
+}
+
+void SceneImpl::simulate(NxReal elapsedTime) {
+    resultsPending = true;
+    debugRenderable.invalidate();
+    if (!(elapsedTime > 0) || !std::isfinite(elapsedTime))
+        return;
+    btContactSolverInfo& solverInfo = dynamicsWorld->getSolverInfo();
+    solverInfo.m_restitutionVelocityThreshold = std::fmax(-parameters().bounceThreshold, 0.0f);
+    accumulator += elapsedTime;
+    for (NxU32 n = 0; n < maxSubSteps && accumulator >= stepSize; ++n) {
+        subStep();
+        accumulator -= stepSize;
+    }
+    // Time beyond the last allowed sub-step is dropped, keeping what is left of the current step.
+    if (accumulator >= stepSize)
+        accumulator = std::fmod(accumulator, stepSize);
+}
+
+void SceneImpl::subStep() {
+    dynamicsWorld->stepSimulation(btScalar(stepSize), 0);
+    std::vector<TouchingPair> now = touchingReportedPairs();
+    for (const TouchingPair& pair : now)
+        if (!std::binary_search(touching.begin(), touching.end(), pair))
+            startedTouching.push_back(pair);
+    touching = std::move(now);
+}
+
+// The pairs whose actor groups ask for start-of-touch reports and that touch now, sorted.
+std::vector<SceneImpl::TouchingPair> SceneImpl::touchingReportedPairs() const {
+    std::vector<TouchingPair> pairs;
+    const int manifoldCount = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifoldCount; ++i) {
+        const btPersistentManifold* m = dispatcher.getInternalManifoldPointer()[i];
+        const ActorImpl& a = actorOf(*m->getBody0());
+        const ActorImpl& b = actorOf(*m->getBody1());
+        if (!(pairFlags[a.getGroup()][b.getGroup()] & NX_NOTIFY_ON_START_TOUCH))
+            continue;
+        for (int c = 0; c < m->getNumContacts(); ++c) {
+            if (m->getContactPoint(c).getDistance() <= kTouchDistance) {
+                pairs.push_back(&a < &b ? TouchingPair{&a, &b} : TouchingPair{&b, &a});
+                break;
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
+bool SceneImpl::fetchResults(NxSimulationStatus status, bool, NxU32* errorState) {
+    if (errorState)
+        *errorState = 0;
+    if (!(status & NX_RIGID_BODY_FINISHED) || !resultsPending)
+        return false;
+    resultsPending = false;
+    deliverContactReports();
+    return true;
+}
+
+// A report may release actors; those are skipped by the reports that follow.
+void SceneImpl::deliverContactReports() {
+    std::vector<TouchingPair> reports;
+    reports.swap(startedTouching);
+    delivering = true;
+    for (const TouchingPair& pair : reports) {
+        if (!contactReport)
+            break;
+        if (!isLive(static_cast<const NxActor*>(pair.first)) || !isLive(static_cast<const NxActor*>(pair.second)))
+            continue;
+        NxContactPair contact{{const_cast<ActorImpl*>(pair.first), const_cast<ActorImpl*>(pair.second)}};
+        contactReport->onContactNotify(contact, NX_NOTIFY_ON_START_TOUCH);
+    }
+    delivering = false;
+    releasedDuringDelivery.clear();
+}
+
+const NxDebugRenderable* SceneImpl::getDebugRenderable() {
+    debugRenderable.invalidate();
+    return &debugRenderable;
+}
+
+void SceneImpl::buildDebugLines(std::vector<NxDebugLine>& lines) const {
+    const SdkParameters& p = parameters();
+    const DebugSettings settings{p.visualizationScale > 0 && p.visualizeCollisionShapes != 0,
+                                 p.visualizationScale > 0 && p.visualizeActorAxes != 0,
+                                 p.visualizationScale * p.visualizeActorAxes};
+    if (!settings.shapes && !settings.axes)
+        return;
+    for (const auto& actor : actors)
+        appendActorLines(*actor, settings, lines);
+}
+
+} // namespace nxbt

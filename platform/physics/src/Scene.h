@@ -1,0 +1,103 @@
+// A scene: Bullet's dynamics world with the SDK's groups, fixed stepping and contact reports.
+#pragma once
+
+#include "Actor.h"
+#include "DebugRenderable.h"
+#include "Limits.h"
+#include "NxPhysics.h"
+#include "Sdk.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace nxbt {
+
+class SceneImpl : public NxScene {
+public:
+    SceneImpl(SdkImpl& sdk, const NxSceneDesc& desc);
+    ~SceneImpl() override;
+
+    void setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) override;
+    NxMaterial* getMaterialFromIndex(NxMaterialIndex index) override;
+    void setUserContactReport(NxUserContactReport* report) override { contactReport = report; }
+    void setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) override;
+    NxU32 getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const override;
+    void setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable) override;
+    bool getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const override;
+    NxActor* createActor(const NxActorDesc& desc) override;
+    void releaseActor(NxActor& actor) override;
+    NxU32 getNbActors() const override { return NxU32(actors.size()); }
+    void simulate(NxReal elapsedTime) override;
+    bool flushStream() override { return true; }
+    bool fetchResults(NxSimulationStatus status, bool block, NxU32* errorState) override;
+    const NxDebugRenderable* getDebugRenderable() override;
+
+    // For actors and controllers.
+    const SdkParameters& parameters() const { return sdk.parameters(); }
+    const MaterialImpl& material() const { return defaultMaterial; }
+    btCollisionWorld& world() const { return *dynamicsWorld; }
+    bool isLive(const void* actor) const { return live.count(actor) != 0; }
+    bool shapesCollide(const ActorImpl& a, const ActorImpl& b) const;
+    void materialChanged();
+    void poseChanged(ActorImpl& actor);
+    // Re-enters the actor into the broadphase so that changed groups take effect.
+    void refilter(ActorImpl& actor);
+    ActorImpl* createControllerActor(ControllerImpl& owner, const NxCapsuleShapeDesc& capsule, const NxVec3& centre);
+    void releaseControllerActor(ActorImpl& actor) { destroyActor(actor); }
+
+private:
+    struct TouchingPair {
+        const ActorImpl* first;
+        const ActorImpl* second;
+        bool operator==(const TouchingPair& o) const { return first == o.first && second == o.second; }
+        bool operator<(const TouchingPair& o) const {
+            return first != o.first ? first < o.first : second < o.second;
+        }
+    };
+
+    ActorImpl* addActor(std::unique_ptr<ActorImpl> actor);
+    void addToWorld(ActorImpl& actor);
+    void destroyActor(ActorImpl& actor);
+    void subStep();
+    std::vector<TouchingPair> touchingReportedPairs() const;
+    void deliverContactReports();
+    void buildDebugLines(std::vector<NxDebugLine>& lines) const;
+
+    SdkImpl& sdk;
+    btDefaultCollisionConfiguration configuration;
+    mutable btCollisionDispatcher dispatcher; // Bullet offers no const access to its manifolds
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btOverlapFilterCallback> groupFilter;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamicsWorld;
+
+    MaterialImpl defaultMaterial;
+    NxU32 pairFlags[kGroupCount][kGroupCount] = {};
+    NxU32 collisionMasks[kGroupCount]; // bit g of mask h: groups h and g collide
+
+    double stepSize = 1.0 / 60.0;
+    NxU32 maxSubSteps = 8;
+    double accumulator = 0;
+    bool resultsPending = false;
+
+    NxUserContactReport* contactReport = nullptr;
+    std::vector<TouchingPair> touching;       // after the last sub-step
+    std::vector<TouchingPair> startedTouching; // since the last fetchResults
+
+    std::vector<std::unique_ptr<ActorImpl>> actors;
+    std::unordered_set<const void*> live;
+    // Actors released while reports are being delivered stay allocated until the delivery ends.
+    bool delivering = false;
+    std::vector<std::unique_ptr<ActorImpl>> releasedDuringDelivery;
+
+    DebugRenderableImpl debugRenderable;
+};
+
+} // namespace nxbt
