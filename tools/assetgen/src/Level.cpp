@@ -111,24 +111,38 @@ Vec3 groundNormal(double x, double z) {
                        -(groundHeight(x, z + e) - groundHeight(x, z - e)) / (2 * e)});
 }
 
-bool isCanyonCell(int column, int row) {
-    for (int corner = 0; corner < 4; ++corner) {
-        const Vec3 p = gridPoint(column + corner % 2, row + corner / 2);
-        if (canyonDepth(p.x, p.z) > 0.05)
-            return true;
+// A cell's corners are numbered 0 (column, row), 1 (column + 1, row), 2 (column, row + 1) and
+// 3 (column + 1, row + 1). Each cell splits into two triangles, each in the canyon or on the terrain.
+struct CellTriangle {
+    int corner[3];
+    bool canyon;
+};
+
+// Where the canyon's edge cuts off one corner of a cell, the split isolates that corner, so that the
+// edge runs along the diagonal instead of stepping around the whole cell. A triangle belongs to the
+// canyon as soon as one of its corners lies below the open ground: the walls are rock to the top.
+std::array<CellTriangle, 2> cellTriangles(int column, int row) {
+    bool canyon[4];
+    int canyonCorners = 0;
+    for (int c = 0; c < 4; ++c) {
+        const Vec3 p = gridPoint(column + c % 2, row + c / 2);
+        canyon[c] = canyonDepth(p.x, p.z) > 0.05;
+        canyonCorners += canyon[c];
     }
-    return false;
+    const bool cutsOffCorner0or3 = canyonCorners == 1 && (canyon[0] || canyon[3]);
+    std::array<CellTriangle, 2> triangles = {CellTriangle{{0, 1, 3}, false}, CellTriangle{{0, 3, 2}, false}};
+    if (cutsOffCorner0or3)
+        triangles = {CellTriangle{{0, 1, 2}, false}, CellTriangle{{1, 3, 2}, false}};
+    for (CellTriangle& triangle : triangles)
+        triangle.canyon =
+            canyon[triangle.corner[0]] || canyon[triangle.corner[1]] || canyon[triangle.corner[2]];
+    return triangles;
 }
 
 // A ground point in a level mesh's model space, with the texture coordinate the caller picks.
 int addGroundPoint(Mesh& mesh, const Placement& placement, Vec3 world, Vec2 uv) {
     return addPoint(mesh, toModel(placement, world),
                     directionToModel(placement, groundNormal(world.x, world.z)), 0, uv);
-}
-
-void addCellTriangles(Mesh& mesh, const int corner[4]) {
-    addTriangle(mesh, corner[0], corner[1], corner[3]);
-    addTriangle(mesh, corner[0], corner[3], corner[2]);
 }
 
 } // namespace
@@ -145,49 +159,52 @@ Mesh terrainMesh() {
     // Neighbouring cells share their corners, so the grass is shaded smoothly.
     Mesh mesh;
     std::vector<int> pointOfGridCorner((columns + 1) * (rows + 1), -1);
-    auto corner = [&](int column, int row) {
-        int& point = pointOfGridCorner[row * (columns + 1) + column];
-        if (point < 0) {
+    auto point = [&](int column, int row) {
+        int& index = pointOfGridCorner[row * (columns + 1) + column];
+        if (index < 0) {
             const Vec3 world = gridPoint(column, row);
-            point = addGroundPoint(mesh, terrainPlacement, world, {world.x / 16, world.z / 16});
+            index = addGroundPoint(mesh, terrainPlacement, world, {world.x / 16, world.z / 16});
         }
-        return point;
+        return index;
     };
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            if (isCanyonCell(column, row))
-                continue;
-            const int corners[4] = {corner(column, row), corner(column + 1, row), corner(column, row + 1),
-                                    corner(column + 1, row + 1)};
-            addCellTriangles(mesh, corners);
-        }
+        for (int column = 0; column < columns; ++column)
+            for (const CellTriangle& triangle : cellTriangles(column, row)) {
+                if (triangle.canyon)
+                    continue;
+                int corners[3];
+                for (int c = 0; c < 3; ++c)
+                    corners[c] = point(column + triangle.corner[c] % 2, row + triangle.corner[c] / 2);
+                addTriangle(mesh, corners[0], corners[1], corners[2]);
+            }
     return mesh;
 }
 
 Mesh canyonMesh() {
-    // Every cell has its own corners: the floor takes the rock texture from above, the walls from the
-    // side, so that the strata run level along them.
+    // Every triangle has its own corners: the floor takes the rock texture from above, the walls from
+    // the side, so that the strata run level along them.
     Mesh mesh;
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            if (!isCanyonCell(column, row))
-                continue;
-            Vec3 world[4];
-            double lowest = 1e30, highest = -1e30;
-            for (int c = 0; c < 4; ++c) {
-                world[c] = gridPoint(column + c % 2, row + c / 2);
-                lowest = std::min(lowest, world[c].y);
-                highest = std::max(highest, world[c].y);
+        for (int column = 0; column < columns; ++column)
+            for (const CellTriangle& triangle : cellTriangles(column, row)) {
+                if (!triangle.canyon)
+                    continue;
+                Vec3 world[3];
+                double lowest = 1e30, highest = -1e30;
+                for (int c = 0; c < 3; ++c) {
+                    world[c] = gridPoint(column + triangle.corner[c] % 2, row + triangle.corner[c] / 2);
+                    lowest = std::min(lowest, world[c].y);
+                    highest = std::max(highest, world[c].y);
+                }
+                const bool wall = highest - lowest > cellSize;
+                int corners[3];
+                for (int c = 0; c < 3; ++c) {
+                    const Vec3 w = world[c];
+                    const Vec2 uv = wall ? Vec2{(w.x - w.z) / 12, w.y / 8} : Vec2{w.x / 12, w.z / 12};
+                    corners[c] = addGroundPoint(mesh, canyonPlacement, w, uv);
+                }
+                addTriangle(mesh, corners[0], corners[1], corners[2]);
             }
-            const bool wall = highest - lowest > cellSize;
-            int corners[4];
-            for (int c = 0; c < 4; ++c) {
-                const Vec3 w = world[c];
-                const Vec2 uv = wall ? Vec2{(w.x - w.z) / 12, w.y / 8} : Vec2{w.x / 12, w.z / 12};
-                corners[c] = addGroundPoint(mesh, canyonPlacement, w, uv);
-            }
-            addCellTriangles(mesh, corners);
-        }
     return mesh;
 }
 
