@@ -211,8 +211,8 @@ Model rocket() {
     addTube(mesh, {0, y, 0.45}, {0, y, -0.3}, 0.12, 0.12, 16, 0, body);
     addTube(mesh, {0, y, -0.3}, {0, y, -0.56}, 0.12, 0.01, 16, 0, nose);
     addTube(mesh, {0, y, 0.45}, {0, y, 0.52}, 0.08, 0.1, 12, 0, fins);
-    addBox(mesh, {0, y, 0.35}, {0.28, 0.012, 0.1}, 0, fins);
-    addBox(mesh, {0, y, 0.35}, {0.012, 0.28, 0.1}, 0, fins);
+    addBox(mesh, {0, y, 0.36}, {0.22, 0.012, 0.09}, 0, fins);
+    addBox(mesh, {0, y, 0.36}, {0.012, 0.22, 0.09}, 0, fins);
     return staticModel("Rocket", "Rocket.tga", mesh, 0.003);
 }
 
@@ -256,6 +256,7 @@ const std::vector<ModelAsset>& modelAssets() {
         {"AniTarvelinRun5.fbx", "Tarvelin.tga", playerBody.scale, 5000, herder},
         {"AniSheepRun2.fbx", "AniSheepRun2.tga", sheepBody.scale, 5000, sheep},
         {"Flag.fbx", "Flag.tga", 0.005, 5000, flag},
+        // The rocket model's own scale; every launch sets 0.003, the size it is built for.
         {"Rocket.fbx", "Rocket.tga", 0.015, 5000, rocket},
         {"Level01Boden3.fbx", "Terrain2.tga", terrainPlacement.scale, 40000, terrain},
         {"Sky.fbx", "Skyred.tga", skyPlacement.scale, 5000, sky},
