@@ -78,8 +78,8 @@ int tgaFlipVertical(TgaImage* image) {
     for (size_t y = 0; y < image->height / 2u; ++y) {
         uint8_t* upper = image->imageData + y * rowBytes;
         uint8_t* lower = image->imageData + (image->height - 1u - y) * rowBytes;
-        for (size_t x = 0; x < rowBytes; x += pixelSize)
-            swapPixels(upper + x, lower + x, pixelSize);
+        // Exchanging two rows pixel by pixel is exchanging their bytes.
+        std::swap_ranges(upper, upper + rowBytes, lower);
     }
     image->imageDescriptor ^= 0x20;
     return TGA_OK;
