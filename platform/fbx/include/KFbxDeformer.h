@@ -42,8 +42,9 @@ public:
     int* GetControlPointIndices() { return mIndices.data(); }
     double* GetControlPointWeights() { return mWeights.data(); }
 
-    // Global transforms at binding time of the mesh, the link and the associate model; identity where
-    // the file has none. Each fills the matrix given and returns it.
+    // Global transforms at binding time of the mesh, the link and the associate model. The file keeps
+    // the mesh's and the associate model's relative to the link's (TransformLink^-1 * global); they are
+    // given here as globals. Each fills the matrix given and returns it.
     KFbxXMatrix& GetTransformMatrix(KFbxXMatrix& matrix) const { return matrix = mTransform; }
     KFbxXMatrix& GetTransformLinkMatrix(KFbxXMatrix& matrix) const { return matrix = mTransformLink; }
     KFbxXMatrix& GetTransformAssociateModelMatrix(KFbxXMatrix& matrix) const {

@@ -287,9 +287,11 @@ std::unique_ptr<KFbxCluster> SceneBuilder::buildCluster(int object, const KFbxMe
         }
         cluster->mIndices.push_back(static_cast<int>(index));
     }
-    cluster->mTransform = matrixOf(record, "Transform");
+    // Files store the mesh's and the associate model's bind matrices relative to the link's; the
+    // reader gives them as global transforms, like the link's own.
     cluster->mTransformLink = matrixOf(record, "TransformLink");
-    cluster->mTransformAssociateModel = matrixOf(record, "TransformAssociateModel");
+    cluster->mTransform = cluster->mTransformLink * matrixOf(record, "Transform");
+    cluster->mTransformAssociateModel = cluster->mTransformLink * matrixOf(record, "TransformAssociateModel");
     cluster->mLinkMode = linkMode(childText(record, "Mode"));
     // The link is connected object to object; the associate model to a property of the cluster.
     for (const Connection* connection : mGraph.connectionsTo(object)) {

@@ -1,0 +1,605 @@
+// The scene layer on small hand-made files: geometry and layer mappings, node tree and attributes,
+// materials and textures, clusters, takes and transforms, and the files it must refuse.
+#include "FbxSceneTestSupport.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using scenetest::fbx6;
+using scenetest::fbx7;
+using scenetest::Reader;
+
+// A triangle (0 1 2) and a quad (1 3 4 2) over five control points.
+const std::string kGeometry = "\t\tVertices: 0,0,0, 1,0,0, 0,1,0, 2,0,0, 2,1,0\n"
+                              "\t\tPolygonVertexIndex: 0,1,-3,1,3,4,-3\n";
+
+std::string meshModel(const std::string& name, const std::string& body) {
+    return "\tModel: \"Model::" + name + "\", \"Mesh\" {\n" + body + "\t}\n";
+}
+
+std::string model(const std::string& name, const std::string& type, const std::string& body = "") {
+    return "\tModel: \"Model::" + name + "\", \"" + type + "\" {\n" + body + "\t}\n";
+}
+
+std::string connect(const std::string& child, const std::string& parent) {
+    return "\tConnect: \"OO\", \"" + child + "\", \"" + parent + "\"\n";
+}
+
+// A layer element with its modes and arrays; an empty index list leaves the index array out.
+std::string element(const std::string& type, const std::string& mapping, const std::string& reference,
+                    const std::string& directName, const std::string& direct, const std::string& index = "") {
+    std::string text = "\t\tLayerElement" + type + ": 0 {\n\t\t\tMappingInformationType: \"" + mapping +
+                       "\"\n\t\t\tReferenceInformationType: \"" + reference + "\"\n\t\t\t" + directName +
+                       ": " + direct + "\n";
+    if (!index.empty()) {
+        text += "\t\t\t" + directName + (directName == "Normals" ? "Index" : "Index") + ": " + index + "\n";
+    }
+    return text + "\t\t}\n";
+}
+
+std::string layer(const std::vector<std::string>& types) {
+    std::string text = "\t\tLayer: 0 {\n";
+    for (const std::string& type : types) {
+        text += "\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElement" + type +
+                "\"\n\t\t\t\tTypedIndex: 0\n\t\t\t}\n";
+    }
+    return text + "\t\t}\n";
+}
+
+std::string oneMesh(const std::string& body) {
+    return fbx6(meshModel("Shape", kGeometry + body), connect("Model::Shape", "Model::Scene"));
+}
+
+void expectVector(const KFbxVector4& actual, double x, double y, double z, double tolerance = 1e-12) {
+    EXPECT_NEAR(actual[0], x, tolerance);
+    EXPECT_NEAR(actual[1], y, tolerance);
+    EXPECT_NEAR(actual[2], z, tolerance);
+}
+
+TEST(FbxSceneGeometry, PolygonsComeFromTheVertexIndexList) {
+    Reader reader;
+    ASSERT_TRUE(reader.importText(oneMesh(""))) << reader.importer().GetLastErrorString();
+    KFbxMesh* mesh = reader.mesh("Shape");
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetControlPointsCount(), 5);
+    expectVector(mesh->GetControlPoints()[3], 2, 0, 0);
+    EXPECT_EQ(mesh->GetControlPoints()[3][3], 1.0);
+    ASSERT_EQ(mesh->GetPolygonCount(), 2);
+    EXPECT_EQ(mesh->GetPolygonSize(0), 3);
+    EXPECT_EQ(mesh->GetPolygonSize(1), 4);
+    EXPECT_EQ(mesh->GetPolygonVertexCount(), 7);
+    const int quad[] = {1, 3, 4, 2};
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_EQ(mesh->GetPolygonVertex(1, corner), quad[corner]);
+    }
+    EXPECT_EQ(mesh->GetPolygonVertex(0, 3), -1);
+    EXPECT_EQ(mesh->GetPolygonVertex(2, 0), -1);
+    EXPECT_EQ(mesh->GetPolygonSize(-1), -1);
+    // Without normals or UVs: zero normals, one per control point, and no UV indices.
+    expectVector(mesh->GetNormals()[4], 0, 0, 0);
+    EXPECT_EQ(mesh->GetTextureUVCount(), 0);
+    EXPECT_EQ(mesh->GetTextureUV(), nullptr);
+    EXPECT_EQ(mesh->GetTextureUVIndex(0, 0), -1);
+    EXPECT_EQ(mesh->GetLayerCount(), 0);
+}
+
+TEST(FbxSceneGeometry, NormalsGiveOnePerControlPointForEveryMapping) {
+    const double h = std::sqrt(0.5);
+    // Triangle corners face +z, quad corners face +x: points 1 and 2 belong to both.
+    const std::vector<KFbxVector4> shared = {{0, 0, 1}, {h, 0, h}, {h, 0, h}, {1, 0, 0}, {1, 0, 0}};
+    struct Case {
+        const char* name;
+        std::string element;
+        std::vector<KFbxVector4> expected;
+    };
+    const Case cases[] = {
+        {"by control point",
+         element("Normal", "ByVertice", "Direct", "Normals", "0,0,1, 0,1,0, 1,0,0, 0,0,-1, 0,-1,0"),
+         {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0}}},
+        {"by polygon vertex",
+         element("Normal", "ByPolygonVertex", "Direct", "Normals",
+                 "0,0,2, 0,0,1, 0,0,1, 1,0,0, 1,0,0, 1,0,0, 1,0,0"),
+         shared},
+        {"by polygon vertex, indexed",
+         element("Normal", "ByPolygonVertex", "IndexToDirect", "Normals", "0,0,1, 1,0,0", "0,0,0,1,1,1,1"),
+         shared},
+        {"by polygon", element("Normal", "ByPolygon", "Direct", "Normals", "0,0,1, 1,0,0"), shared},
+        {"all same",
+         element("Normal", "AllSame", "Direct", "Normals", "0,1,0"),
+         {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader reader;
+        ASSERT_TRUE(reader.importText(oneMesh(c.element + layer({"Normal"}))))
+            << reader.importer().GetLastErrorString();
+        KFbxMesh* mesh = reader.mesh("Shape");
+        ASSERT_NE(mesh, nullptr);
+        for (size_t point = 0; point < c.expected.size(); ++point) {
+            expectVector(mesh->GetNormals()[point], c.expected[point][0], c.expected[point][1],
+                         c.expected[point][2]);
+        }
+        ASSERT_NE(mesh->GetLayer(0)->GetNormals(), nullptr);
+    }
+}
+
+TEST(FbxSceneGeometry, UVIndicesResolveThroughMappingAndReference) {
+    struct Case {
+        const char* name;
+        std::string element;
+        int uvCount;
+        std::vector<int> expected; // per corner, polygon after polygon
+    };
+    const Case cases[] = {
+        {"by polygon vertex, indexed",
+         element("UV", "ByPolygonVertex", "IndexToDirect", "UV", "0,0, 1,0, 1,1", "2,1,0,0,1,2,-1"),
+         3,
+         {2, 1, 0, 0, 1, 2, -1}},
+        {"by control point",
+         element("UV", "ByVertice", "Direct", "UV", "0,0, 1,0, 1,1, 0,1, 0.5,0.5"),
+         5,
+         {0, 1, 2, 1, 3, 4, 2}},
+        {"by polygon, indexed",
+         element("UV", "ByPolygon", "IndexToDirect", "UV", "0,0, 1,1", "1,0"),
+         2,
+         {1, 1, 1, 0, 0, 0, 0}},
+        {"all same", element("UV", "AllSame", "Direct", "UV", "0.25,0.75"), 1, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader reader;
+        ASSERT_TRUE(reader.importText(oneMesh(c.element + layer({"UV"}))))
+            << reader.importer().GetLastErrorString();
+        KFbxMesh* mesh = reader.mesh("Shape");
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->GetTextureUVCount(KFbxLayerElement::eTEXTURE), c.uvCount);
+        std::vector<int> actual;
+        for (int polygon = 0; polygon < mesh->GetPolygonCount(); ++polygon) {
+            for (int corner = 0; corner < mesh->GetPolygonSize(polygon); ++corner) {
+                actual.push_back(mesh->GetTextureUVIndex(polygon, corner, KFbxLayerElement::eTEXTURE));
+            }
+        }
+        EXPECT_EQ(actual, c.expected);
+    }
+    Reader reader;
+    ASSERT_TRUE(reader.importText(oneMesh(cases[3].element + layer({"UV"}))));
+    EXPECT_EQ(reader.mesh("Shape")->GetTextureUV()[0], KFbxVector2(0.25, 0.75));
+}
+
+std::string skinned(const std::string& clusterBody) {
+    return fbx6(meshModel("Shape", kGeometry) + model("Bone", "LimbNode") +
+                    "\tDeformer: \"Deformer::Skin\", \"Skin\" {\n\t}\n"
+                    "\tDeformer: \"SubDeformer::Cluster\", \"Cluster\" {\n" +
+                    clusterBody + "\t}\n",
+                connect("Model::Shape", "Model::Scene") + connect("Model::Bone", "Model::Scene") +
+                    connect("Deformer::Skin", "Model::Shape") +
+                    connect("SubDeformer::Cluster", "Deformer::Skin") +
+                    connect("Model::Bone", "SubDeformer::Cluster"));
+}
+
+std::string curveTake(const std::string& keys) {
+    return fbx6(model("Thing", "Null"), connect("Model::Thing", "Model::Scene"),
+                "\tTake: \"Move\" {\n\t\tModel: \"Model::Thing\" {\n\t\t\tChannel: \"Transform\" {\n"
+                "\t\t\t\tChannel: \"T\" {\n\t\t\t\t\tChannel: \"X\" {\n\t\t\t\t\t\tKey: " +
+                    keys + "\n\t\t\t\t\t}\n\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n");
+}
+
+TEST(FbxSceneRefusal, InconsistentFilesAreRefusedAndLeaveAnEmptyScene) {
+    const std::string identity15 = "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"corner beyond the control points",
+         fbx6(meshModel("Shape", "\t\tVertices: 0,0,0, 1,0,0, 0,1,0\n\t\tPolygonVertexIndex: 0,1,-6\n"),
+              connect("Model::Shape", "Model::Scene"))},
+        {"last polygon open",
+         fbx6(meshModel("Shape", "\t\tVertices: 0,0,0, 1,0,0, 0,1,0\n\t\tPolygonVertexIndex: 0,1,2\n"),
+              connect("Model::Shape", "Model::Scene"))},
+        {"points not triples",
+         fbx6(meshModel("Shape", "\t\tVertices: 0,0,0, 1\n\t\tPolygonVertexIndex: 0,-1\n"),
+              connect("Model::Shape", "Model::Scene"))},
+        {"normals too short",
+         oneMesh(element("Normal", "ByPolygonVertex", "Direct", "Normals", "0,0,1, 0,0,1") +
+                 layer({"Normal"}))},
+        {"normal index beyond its array",
+         oneMesh(element("Normal", "ByPolygon", "IndexToDirect", "Normals", "0,0,1", "0,1") +
+                 layer({"Normal"}))},
+        {"UV index beyond its array",
+         oneMesh(element("UV", "ByPolygonVertex", "IndexToDirect", "UV", "0,0, 1,1", "0,1,2,0,0,0,0") +
+                 layer({"UV"}))},
+        {"UV index list too short",
+         oneMesh(element("UV", "ByPolygonVertex", "IndexToDirect", "UV", "0,0, 1,1", "0,1") + layer({"UV"}))},
+        {"unknown reference mode",
+         oneMesh(element("Normal", "AllSame", "Sideways", "Normals", "0,0,1") + layer({"Normal"}))},
+        {"normals by edge",
+         oneMesh(element("Normal", "ByEdge", "Direct", "Normals", "0,0,1") + layer({"Normal"}))},
+        {"cluster index outside the control points", skinned("\t\tIndexes: 0,5\n\t\tWeights: 1,1\n")},
+        {"cluster index negative", skinned("\t\tIndexes: -1\n\t\tWeights: 1\n")},
+        {"cluster with fewer weights than indices", skinned("\t\tIndexes: 0,1\n\t\tWeights: 1\n")},
+        {"cluster matrix of 15 numbers",
+         skinned("\t\tIndexes: 0\n\t\tWeights: 1\n\t\tTransform: " + identity15 + "\n")},
+        {"models parented in a cycle",
+         fbx6(model("A", "Null") + model("B", "Null"),
+              connect("Model::A", "Model::B") + connect("Model::B", "Model::A"))},
+        {"model parented to itself", fbx6(model("A", "Null"), connect("Model::A", "Model::A"))},
+        {"key list out of step", curveTake("0,1,L,5")},
+        {"key list cut short", curveTake("0,1,U,s,0")},
+        {"key times going backwards", curveTake("100,1,L,50,2,L")},
+        {"unknown interpolation", curveTake("0,1,Q")},
+        {"7.x curve arrays of different lengths",
+         fbx7("\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n\t\tKeyTime: *2 {\n\t\t\ta: 0,100\n\t\t}\n"
+              "\t\tKeyValueFloat: *1 {\n\t\t\ta: 1\n\t\t}\n\t}\n"
+              "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
+              "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
+              "\tAnimationStack: 2, \"AnimStack::Take\", \"\" {\n\t}\n"
+              "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n",
+              "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n\tC: \"OP\",4,1, \"Lcl Translation\"\n"
+              "\tC: \"OP\",5,4, \"d|X\"\n")},
+        {"7.x connection by name",
+         fbx7("\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n", "\tC: \"OO\", \"Thing\",0\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader reader;
+        EXPECT_FALSE(reader.importText(c.text));
+        EXPECT_STRNE(reader.importer().GetLastErrorString(), "");
+        EXPECT_EQ(reader.root()->GetChildCount(), 0);
+        KArrayTemplate<KString*> takes;
+        reader.scene().FillTakeNameArray(takes);
+        EXPECT_EQ(takes.GetCount(), 1);
+    }
+}
+
+TEST(FbxSceneRefusal, InitializeRefusesMissingAndForeignFiles) {
+    Reader reader;
+    EXPECT_FALSE(reader.importFile("/nonexistent/model.fbx"));
+    EXPECT_FALSE(reader.importText("just some text\n"));
+    EXPECT_FALSE(reader.importer().Import(&reader.scene()));
+    EXPECT_FALSE(reader.importer().Initialize(nullptr));
+    EXPECT_EQ(KFbxImporter::Create(nullptr, ""), nullptr);
+    EXPECT_EQ(KFbxScene::Create(nullptr, ""), nullptr);
+}
+
+TEST(FbxSceneNodes, TreeFollowsTheConnectionsAndAttributesTheirTypes) {
+    Reader reader;
+    const std::string objects = meshModel("M", kGeometry) + model("N", "Null") + model("L", "LimbNode") +
+                                model("C", "Camera") + model("Li", "Light") + model("Mk", "Marker") +
+                                model("U", "Mystery") + model("Loose", "Null");
+    const std::string connections =
+        connect("Model::M", "Model::Scene") + connect("Model::N", "Model::Scene") +
+        connect("Model::L", "Model::N") + connect("Model::C", "Model::Scene") +
+        connect("Model::Li", "Model::Scene") + connect("Model::Mk", "Model::Scene") +
+        connect("Model::U", "Model::Scene");
+    ASSERT_TRUE(reader.importText(fbx6(objects, connections))) << reader.importer().GetLastErrorString();
+    KFbxNode* root = reader.root();
+    const char* names[] = {"M", "N", "C", "Li", "Mk", "U"};
+    const int types[] = {4, 1, 7, 9, 2, 0};
+    ASSERT_EQ(root->GetChildCount(false), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_STREQ(root->GetChild(i)->GetName(), names[i]);
+        ASSERT_NE(root->GetChild(i)->GetNodeAttribute(), nullptr);
+        EXPECT_EQ(root->GetChild(i)->GetNodeAttribute()->GetAttributeType(), types[i]);
+        EXPECT_EQ(root->GetChild(i)->GetNodeAttribute()->GetNode(), root->GetChild(i));
+    }
+    EXPECT_EQ(root->GetChildCount(true), 7);
+    EXPECT_EQ(root->GetChild(6), nullptr);
+    KFbxNode* limb = root->GetChild(1)->GetChild(0);
+    EXPECT_STREQ(limb->GetName(), "L");
+    EXPECT_EQ(limb->GetNodeAttribute()->GetAttributeType(), KFbxNodeAttribute::eSKELETON);
+    EXPECT_EQ(limb->GetParent(), root->GetChild(1));
+    EXPECT_EQ(limb->GetMesh(), nullptr);
+    EXPECT_EQ(reader.node("Loose"), nullptr);
+    EXPECT_EQ(root->GetChild(0)->GetMesh()->GetNode(), root->GetChild(0));
+}
+
+TEST(FbxSceneNodes, Version7AttributesComeFromConnectedObjects) {
+    Reader reader;
+    const std::string objects =
+        "\tGeometry: 10, \"Geometry::\", \"Mesh\" {\n\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,0,1,0\n\t\t}\n"
+        "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n\t}\n"
+        "\tNodeAttribute: 20, \"NodeAttribute::\", \"LimbNode\" {\n\t}\n"
+        "\tModel: 1, \"Model::Shape\", \"Mesh\" {\n\t}\n"
+        "\tModel: 2, \"Model::Bone\", \"LimbNode\" {\n\t}\n"
+        "\tModel: 3, \"Model::Empty\", \"Null\" {\n\t}\n";
+    const std::string connections = "\tC: \"OO\",1,0\n\tC: \"OO\",2,1\n\tC: \"OO\",3,0\n\tC: \"OO\",10,1\n"
+                                    "\tC: \"OO\",20,2\n";
+    ASSERT_TRUE(reader.importText(fbx7(objects, connections))) << reader.importer().GetLastErrorString();
+    ASSERT_EQ(reader.root()->GetChildCount(), 2);
+    KFbxMesh* mesh = reader.mesh("Shape");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetPolygonCount(), 1);
+    EXPECT_EQ(reader.node("Bone")->GetNodeAttribute()->GetAttributeType(), KFbxNodeAttribute::eSKELETON);
+    EXPECT_EQ(reader.node("Empty")->GetNodeAttribute(), nullptr);
+}
+
+std::string material(const std::string& name, const std::string& shading, const std::string& properties) {
+    return "\tMaterial: \"Material::" + name + "\", \"\" {\n\t\tShadingModel: \"" + shading +
+           "\"\n\t\tProperties60:  {\n" + properties + "\t\t}\n\t}\n";
+}
+
+std::string property(const std::string& name, const std::string& values) {
+    return "\t\t\tProperty: \"" + name + "\", \"ColorRGB\", \"\"," + values + "\n";
+}
+
+TEST(FbxSceneMaterials, PhongAndLambertWithTheirColoursAndShininess) {
+    Reader reader;
+    const std::string objects =
+        meshModel("Shape", kGeometry + element("Material", "AllSame", "IndexToDirect", "Materials", "0") +
+                               layer({"Material"})) +
+        material("Shiny", "phong",
+                 property("AmbientColor", "0.1,0.2,0.3") + property("DiffuseColor", "0.4,0.5,0.6") +
+                     property("SpecularColor", "0.7,0.8,0.9") + property("Shininess", "7") +
+                     property("ShininessExponent", "3")) +
+        material("Exponent", "Phong", property("ShininessExponent", "3")) +
+        material("Matte", "lambert", property("DiffuseColor", "1,0,0"));
+    const std::string connections =
+        connect("Model::Shape", "Model::Scene") + connect("Material::Shiny", "Model::Shape") +
+        connect("Material::Exponent", "Model::Shape") + connect("Material::Matte", "Model::Shape");
+    ASSERT_TRUE(reader.importText(fbx6(objects, connections))) << reader.importer().GetLastErrorString();
+    const KFbxLayerElementMaterial* materials = reader.mesh("Shape")->GetLayer(0)->GetMaterials();
+    ASSERT_NE(materials, nullptr);
+    ASSERT_EQ(materials->GetDirectArray().GetCount(), 3);
+
+    KFbxSurfaceMaterial* shiny = materials->GetDirectArray().GetAt(0);
+    ASSERT_TRUE(shiny->GetClassId().Is(KFbxSurfacePhong::ClassId));
+    EXPECT_TRUE(shiny->GetClassId().Is(KFbxSurfaceLambert::ClassId));
+    KFbxSurfacePhong* phong = static_cast<KFbxSurfacePhong*>(shiny);
+    EXPECT_EQ(phong->GetAmbientColor().Get()[2], 0.3);
+    EXPECT_EQ(phong->GetDiffuseColor().Get()[0], 0.4);
+    EXPECT_EQ(phong->GetSpecularColor().Get()[1], 0.8);
+    EXPECT_EQ(phong->GetShininess().Get(), 7.0);
+
+    KFbxSurfaceMaterial* exponent = materials->GetDirectArray().GetAt(1);
+    ASSERT_TRUE(exponent->GetClassId().Is(KFbxSurfacePhong::ClassId));
+    EXPECT_EQ(static_cast<KFbxSurfacePhong*>(exponent)->GetShininess().Get(), 3.0);
+
+    KFbxSurfaceMaterial* matte = materials->GetDirectArray().GetAt(2);
+    EXPECT_FALSE(matte->GetClassId().Is(KFbxSurfacePhong::ClassId));
+    EXPECT_TRUE(matte->GetClassId().Is(KFbxSurfaceLambert::ClassId));
+    EXPECT_EQ(static_cast<KFbxSurfaceLambert*>(matte)->GetDiffuseColor().Get()[0], 1.0);
+    EXPECT_STREQ(matte->GetName(), "Matte");
+}
+
+TEST(FbxSceneMaterials, Version7ValuesFallBackToTheTypeTemplate) {
+    Reader reader;
+    const std::string definitions =
+        "\tObjectType: \"Material\" {\n\t\tPropertyTemplate: \"FbxSurfacePhong\" {\n\t\t\tProperties70:  {\n"
+        "\t\t\t\tP: \"DiffuseColor\", \"Color\", \"\", \"A\",0.8,0.8,0.8\n"
+        "\t\t\t\tP: \"Shininess\", \"double\", \"Number\", \"\",20\n\t\t\t}\n\t\t}\n\t}\n";
+    const std::string objects =
+        "\tMaterial: 5, \"Material::Skin\", \"\" {\n\t\tShadingModel: \"phong\"\n"
+        "\t\tProperties70:  {\n\t\t\tP: \"AmbientColor\", \"Color\", \"\", \"A\",0.5,0.25,0\n"
+        "\t\t\tP: \"ShininessExponent\", \"double\", \"Number\", \"\",12\n\t\t}\n\t}\n"
+        "\tGeometry: 10, \"Geometry::\", \"Mesh\" {\n\t\tLayerElementMaterial: 0 {\n"
+        "\t\t\tMappingInformationType: \"AllSame\"\n"
+        "\t\t\tReferenceInformationType: \"IndexToDirect\"\n\t\t}\n\t}\n"
+        "\tModel: 1, \"Model::Shape\", \"Mesh\" {\n\t}\n";
+    const std::string connections = "\tC: \"OO\",1,0\n\tC: \"OO\",10,1\n\tC: \"OO\",5,1\n";
+    ASSERT_TRUE(reader.importText(fbx7(objects, connections, definitions)))
+        << reader.importer().GetLastErrorString();
+    const KFbxLayerElementMaterial* materials = reader.mesh("Shape")->GetLayer(0)->GetMaterials();
+    ASSERT_NE(materials, nullptr);
+    auto* phong = static_cast<KFbxSurfacePhong*>(materials->GetDirectArray().GetAt(0));
+    ASSERT_TRUE(phong->GetClassId().Is(KFbxSurfacePhong::ClassId));
+    EXPECT_EQ(phong->GetAmbientColor().Get()[1], 0.25);
+    EXPECT_EQ(phong->GetDiffuseColor().Get()[0], 0.8);
+    // The material's own exponent wins over the template's Shininess.
+    EXPECT_EQ(phong->GetShininess().Get(), 12.0);
+}
+
+std::string texture(const std::string& name, const std::string& file) {
+    return "\tTexture: \"Texture::" + name + "\", \"\" {\n\t\tFileName: \"" + file + "\"\n\t}\n";
+}
+
+TEST(FbxSceneTextures, ElementListsTheFileElementsTexturesOrElseTheMaterials) {
+    const std::string textureElement =
+        "\t\tLayerElementTexture: 0 {\n\t\t\tMappingInformationType: \"AllSame\"\n"
+        "\t\t\tReferenceInformationType: \"IndexToDirect\"\n\t\t\tTextureId: 0\n\t\t}\n";
+    const std::string materialLinks =
+        connect("Model::Shape", "Model::Scene") + connect("Material::Paint", "Model::Shape") +
+        "\tConnect: \"OP\", \"Texture::Painted\", \"Material::Paint\", \"DiffuseColor\"\n";
+    const std::string objects =
+        material("Paint", "phong", "") + texture("Painted", "paint.png") + texture("Direct", "direct.tga");
+
+    Reader withElement;
+    ASSERT_TRUE(withElement.importText(
+        fbx6(meshModel("Shape", kGeometry + textureElement + layer({"Texture"})) + objects,
+             materialLinks + connect("Texture::Direct", "Model::Shape"))))
+        << withElement.importer().GetLastErrorString();
+    const KFbxLayerElementTexture* own = withElement.mesh("Shape")->GetLayer(0)->GetTextures();
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->GetDirectArray().GetCount(), 1);
+    EXPECT_STREQ(own->GetDirectArray().GetAt(0)->GetName(), "Direct");
+    EXPECT_STREQ(own->GetDirectArray().GetAt(0)->GetFileName(), "direct.tga");
+
+    Reader fromMaterial;
+    ASSERT_TRUE(fromMaterial.importText(fbx6(meshModel("Shape", kGeometry) + objects, materialLinks)));
+    KFbxMesh* mesh = fromMaterial.mesh("Shape");
+    ASSERT_EQ(mesh->GetLayerCount(), 1);
+    const KFbxLayerElementTexture* viaMaterial = mesh->GetLayer(0)->GetTextures();
+    ASSERT_NE(viaMaterial, nullptr);
+    ASSERT_EQ(viaMaterial->GetDirectArray().GetCount(), 1);
+    KFbxTexture* painted = viaMaterial->GetDirectArray().GetAt(0);
+    EXPECT_STREQ(painted->GetFileName(), "paint.png");
+    painted->SetFileName("Tarvelin.tga");
+    EXPECT_STREQ(painted->GetFileName(), "Tarvelin.tga");
+
+    Reader without;
+    ASSERT_TRUE(without.importText(
+        oneMesh(element("Normal", "AllSame", "Direct", "Normals", "0,1,0") + layer({"Normal"}))));
+    EXPECT_EQ(without.mesh("Shape")->GetLayer(0)->GetTextures(), nullptr);
+}
+
+TEST(FbxSceneSkins, ClustersGiveTheirLinkModeLinksWeightsAndMatrices) {
+    struct Case {
+        const char* mode;
+        KFbxCluster::ELinkMode expected;
+    };
+    const Case cases[] = {{"", KFbxCluster::eNORMALIZE},
+                          {"\t\tMode: \"Normalize\"\n", KFbxCluster::eNORMALIZE},
+                          {"\t\tMode: \"Additive\"\n", KFbxCluster::eADDITIVE},
+                          {"\t\tMode: \"Total1\"\n", KFbxCluster::eTOTAL1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Reader reader;
+        ASSERT_TRUE(
+            reader.importText(skinned("\t\tIndexes: 4,0\n\t\tWeights: 0.25,1\n" + std::string(c.mode))))
+            << reader.importer().GetLastErrorString();
+        KFbxMesh* mesh = reader.mesh("Shape");
+        ASSERT_EQ(mesh->GetDeformerCount(KFbxDeformer::eSKIN), 1);
+        EXPECT_EQ(mesh->GetDeformerCount(KFbxDeformer::eUNIDENTIFIED), 0);
+        EXPECT_EQ(mesh->GetDeformer(1, KFbxDeformer::eSKIN), nullptr);
+        auto* skin = static_cast<KFbxSkin*>(mesh->GetDeformer(0, KFbxDeformer::eSKIN));
+        ASSERT_EQ(skin->GetClusterCount(), 1);
+        KFbxCluster* cluster = skin->GetCluster(0);
+        EXPECT_EQ(cluster->GetLinkMode(), c.expected);
+        EXPECT_EQ(cluster->GetLink(), reader.node("Bone"));
+        EXPECT_EQ(cluster->GetAssociateModel(), nullptr);
+        ASSERT_EQ(cluster->GetControlPointIndicesCount(), 2);
+        EXPECT_EQ(cluster->GetControlPointIndices()[0], 4);
+        EXPECT_EQ(cluster->GetControlPointWeights()[0], 0.25);
+    }
+
+    // The mesh's bind matrix is stored relative to the link's and given as a global transform; the
+    // associate model is connected to a property of the cluster.
+    const std::string matrices = "\t\tIndexes: 0\n\t\tWeights: 1\n"
+                                 "\t\tTransform: 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,-2,1\n"
+                                 "\t\tTransformLink: 0,1,0,0, -1,0,0,0, 0,0,1,0, 5,0,0,1\n";
+    std::string text = skinned(matrices);
+    text.replace(text.find("Connections:  {\n") + 16, 0,
+                 "\tConnect: \"OP\", \"Model::Shape\", \"SubDeformer::Cluster\", \"SrcModelReference\"\n");
+    Reader reader;
+    ASSERT_TRUE(reader.importText(text)) << reader.importer().GetLastErrorString();
+    KFbxCluster* cluster =
+        static_cast<KFbxSkin*>(reader.mesh("Shape")->GetDeformer(0, KFbxDeformer::eSKIN))->GetCluster(0);
+    EXPECT_EQ(cluster->GetAssociateModel(), reader.node("Shape"));
+    KFbxXMatrix link, reference;
+    cluster->GetTransformLinkMatrix(link);
+    cluster->GetTransformMatrix(reference);
+    expectVector(link.GetT(), 5, 0, 0);
+    expectVector(link.MultT(KFbxVector4(1, 0, 0)), 5, 1, 0);
+    expectVector(reference.GetT(), 5, 0, -2);
+    expectVector((link.Inverse() * reference).GetT(), 0, 0, -2);
+}
+
+std::string takesFile(const std::string& childBody) {
+    const std::string channel =
+        "\t\t\t\tChannel: \"T\" {\n\t\t\t\t\tChannel: \"X\" {\n\t\t\t\t\t\tDefault: 1\n"
+        "\t\t\t\t\t\tKey: 0,0,L,46186158000,4,L\n\t\t\t\t\t}\n\t\t\t\t}\n";
+    return fbx6(
+        model("Parent", "Null",
+              "\t\tProperties60:  {\n\t\t\tProperty: \"Lcl Translation\", \"Lcl Translation\", \"A\",0,10,0\n"
+              "\t\t\tProperty: \"Lcl Rotation\", \"Lcl Rotation\", \"A\",0,0,90\n\t\t}\n") +
+            model("Child", "Null", childBody),
+        connect("Model::Parent", "Model::Scene") + connect("Model::Child", "Model::Parent"),
+        "\tTake: \"Move\" {\n\t\tLocalTime: 10,46186158000\n\t\tReferenceTime: 0,92372316000\n"
+        "\t\tModel: \"Model::Child\" {\n\t\t\tChannel: \"Transform\" {\n" +
+            channel +
+            "\t\t\t}\n\t\t}\n\t}\n\tTake: \"Still\" {\n\t\tLocalTime: 0,5\n\t}\n\tTake: \"Move\" {\n\t}\n");
+}
+
+TEST(FbxSceneTakes, DefaultComesFirstThenTheFileTakesInOrder) {
+    Reader reader;
+    ASSERT_TRUE(reader.importText(takesFile(""))) << reader.importer().GetLastErrorString();
+    KArrayTemplate<KString*> names;
+    KString stale("stale");
+    names.Add(&stale);
+    reader.scene().FillTakeNameArray(names);
+    ASSERT_EQ(names.GetCount(), 3);
+    EXPECT_STREQ(names[0]->Buffer(), "Default");
+    EXPECT_STREQ(names[1]->Buffer(), "Move");
+    EXPECT_STREQ(*names[2], "Still");
+
+    KFbxTakeInfo* move = reader.scene().GetTakeInfo(*names[1]);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->mLocalTimeSpan.GetStart().Get(), 10);
+    EXPECT_EQ(move->mLocalTimeSpan.GetStop().Get(), 46186158000LL);
+    EXPECT_EQ(move->mReferenceTimeSpan.GetStop().Get(), 92372316000LL);
+    EXPECT_EQ(reader.scene().GetTakeInfo("Still")->mReferenceTimeSpan.GetStop().Get(), 0);
+    EXPECT_NE(reader.scene().GetTakeInfo("Default"), nullptr);
+    EXPECT_EQ(reader.scene().GetTakeInfo("Walk"), nullptr);
+    EXPECT_FALSE(reader.scene().SetCurrentTake("Walk"));
+    EXPECT_STREQ(reader.scene().GetCurrentTakeName(), "Default");
+    EXPECT_TRUE(reader.scene().SetCurrentTake("Still"));
+    EXPECT_STREQ(reader.scene().GetCurrentTakeName(), "Still");
+}
+
+TEST(FbxSceneTakes, GlobalTransformsFollowTheCurrentTakesCurves) {
+    Reader reader;
+    ASSERT_TRUE(reader.importText(takesFile(
+        "\t\tProperties60:  {\n\t\t\tProperty: \"Lcl Translation\", \"Lcl Translation\", \"A\",1,0,3\n"
+        "\t\t\tProperty: \"GeometricTranslation\", \"Vector3D\", \"\",5,6,7\n\t\t}\n")))
+        << reader.importer().GetLastErrorString();
+    KFbxNode* child = reader.node("Child");
+    const KTime half(23093079000LL);
+    // Default: the static pose; the parent turns the child's offset (1,0,3) by 90 degrees about z.
+    expectVector(child->GetGlobalFromCurrentTake(half).GetT(), 0, 11, 3, 1e-9);
+    expectVector(child->GetGeometricTranslation(KFbxNode::eSOURCE_SET), 5, 6, 7);
+
+    ASSERT_TRUE(reader.scene().SetCurrentTake("Move"));
+    expectVector(child->GetGlobalFromCurrentTake(half).GetT(), 0, 12, 3, 1e-9);
+    expectVector(child->GetGlobalFromCurrentTake(KTime(-5)).GetT(), 0, 10, 3, 1e-9);
+    expectVector(child->GetGlobalFromCurrentTake(KTime(1) * KTime(100000000000LL)).GetT(), 0, 14, 3, 1e-9);
+    expectVector(child->GetLocalFromCurrentTake(half).GetT(), 2, 0, 3, 1e-9);
+
+    ASSERT_TRUE(reader.scene().SetCurrentTake("Still"));
+    expectVector(child->GetGlobalFromCurrentTake(half).GetT(), 0, 11, 3, 1e-9);
+}
+
+TEST(FbxSceneTakes, Version7CurvesFollowTheirKeyFlagsAndStacks) {
+    const int64_t s = KTime::kTicksPerSecond;
+    // Attributes: constant, constant-next, linear for two keys, then cubic weighted 0.9999 on both sides.
+    const long long weighted = (9999LL << 16) | 9999LL;
+    const std::string curve = "\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n\t\tKeyTime: *6 {\n\t\t\ta: 0," +
+                              std::to_string(s) + "," + std::to_string(2 * s) + "," + std::to_string(3 * s) +
+                              "," + std::to_string(4 * s) + "," + std::to_string(5 * s) +
+                              "\n\t\t}\n\t\tKeyValueFloat: *6 {\n\t\t\ta: 0,10,20,30,40,50\n\t\t}\n"
+                              "\t\tKeyAttrFlags: *4 {\n\t\t\ta: 2,258,4,50331656\n\t\t}\n"
+                              "\t\tKeyAttrDataFloat: *16 {\n\t\t\ta: 0,0,0,0,0,0,0,0,0,0,0,0,0,0," +
+                              std::to_string(weighted) +
+                              ",0\n\t\t}\n\t\tKeyAttrRefCount: *4 {\n\t\t\ta: 1,1,2,2\n\t\t}\n\t}\n";
+    const std::string objects = curve +
+                                "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
+                                "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
+                                "\tAnimationStack: 2, \"AnimStack::Swing\", \"\" {\n\t\tProperties70:  {\n"
+                                "\t\t\tP: \"LocalStop\", \"KTime\", \"Time\", \"\"," +
+                                std::to_string(5 * s) +
+                                "\n\t\t}\n\t}\n\tAnimationStack: 6, \"AnimStack::Idle\", \"\" {\n\t}\n"
+                                "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n";
+    const std::string connections = "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n"
+                                    "\tC: \"OP\",4,1, \"Lcl Translation\"\n\tC: \"OP\",5,4, \"d|X\"\n";
+    Reader reader;
+    ASSERT_TRUE(reader.importText(fbx7(objects, connections))) << reader.importer().GetLastErrorString();
+    KArrayTemplate<KString*> names;
+    reader.scene().FillTakeNameArray(names);
+    ASSERT_EQ(names.GetCount(), 3);
+    EXPECT_STREQ(*names[1], "Swing");
+    EXPECT_STREQ(*names[2], "Idle");
+    EXPECT_EQ(reader.scene().GetTakeInfo("Swing")->mLocalTimeSpan.GetStop().Get(), 5 * s);
+
+    ASSERT_TRUE(reader.scene().SetCurrentTake("Swing"));
+    KFbxNode* thing = reader.node("Thing");
+    const auto x = [thing](double seconds) {
+        KTime time;
+        time.SetSecondDouble(seconds);
+        return thing->GetLocalFromCurrentTake(time).GetT()[0];
+    };
+    EXPECT_EQ(x(0.5), 0);
+    EXPECT_EQ(x(1.5), 20);
+    EXPECT_NEAR(x(2.5), 25, 1e-6);
+    EXPECT_NEAR(x(3.5), 35, 1e-6);
+    // Flat tangents with weights near 1 ease in far more than the default third.
+    EXPECT_LT(x(4.25), 40 + 10 * (3 * 0.0625 - 2 * 0.015625) - 0.5);
+    // With weights this close to 1 the time of the Bezier stands still at mid-segment, so the parameter
+    // found there is only good to the cube root of double precision.
+    EXPECT_NEAR(x(4.5), 45, 1e-3);
+    ASSERT_TRUE(reader.scene().SetCurrentTake("Idle"));
+    EXPECT_EQ(x(1.5), 0);
+}
+
+} // namespace
