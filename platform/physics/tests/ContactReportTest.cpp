@@ -1,0 +1,115 @@
+#include "PhysicsFixture.h"
+
+namespace {
+
+using ContactReports = PhysicsFixture;
+
+int ground, rocket, sheep;
+
+TEST_F(ContactReports, OneStartOfTouchPerTouchInsideFetchResults) {
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry, 6, &ground);
+    // Set down gently: it touches once and stays.
+    capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), 4, &rocket);
+    runFor(2);
+    ASSERT_EQ(contacts.reports.size(), 1u);
+    const auto& r = contacts.reports[0];
+    EXPECT_TRUE(r.insideFetch);
+    EXPECT_TRUE((r.first == &ground && r.second == &rocket) || (r.first == &rocket && r.second == &ground));
+}
+
+TEST_F(ContactReports, SimulateAloneReportsNothing) {
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry, 6, &ground);
+    capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), 4, &rocket);
+    for (int i = 0; i < 20; ++i) {
+        const std::size_t before = contacts.reports.size();
+        scene->simulate(0.075f);
+        EXPECT_EQ(contacts.reports.size(), before);
+        scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    }
+    EXPECT_EQ(contacts.reports.size(), 1u);
+}
+
+TEST_F(ContactReports, EveryNewTouchIsReportedAgain) {
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry, 6, &ground);
+    NxActor* body = capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), 4, &rocket);
+    runFor(1);
+    body->setGlobalPosition(NxVec3(0, 0.15f, 0)); // too slow on landing to bounce
+    runFor(2);
+    EXPECT_EQ(contacts.reports.size(), 2u);
+}
+
+TEST_F(ContactReports, UnregisteredGroupPairsAreNotReported) {
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry, 6, &ground);
+    capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), 5, &rocket);
+    meshActor(geometry, 7, &ground)->setGlobalPosition(NxVec3(200, 0, 0));
+    capsuleActor(0.1f, 0.2f, NxVec3(200, 0.02f, 0), 4, &rocket); // (4, 7) is not registered either
+    runFor(2);
+    EXPECT_TRUE(contacts.reports.empty());
+}
+
+// The rocket touches the ground and a sheep in the same sub-step: two reports, of which only the
+// first comes when the first releases the rocket.
+class ReleaseInsideReport : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReleaseInsideReport, ReleasedActorIsSkippedAfterwards) {
+    const bool release = GetParam();
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry, 6, &ground);
+    NxActor* rocketActor = capsuleActor(0.1f, 0.2f, NxVec3(0, 0, 0), 4, &rocket);
+    capsuleActor(0.1f, 0.2f, NxVec3(0.39f, 0, 0), 3, &sheep);
+    const NxU32 before = scene->getNbActors();
+    if (release) {
+        contacts.releaseFrom = scene;
+        contacts.releaseOwner = &rocket;
+    }
+    step(kStep);
+    ASSERT_EQ(contacts.reports.size(), release ? 1u : 2u);
+    for (const auto& r : contacts.reports)
+        EXPECT_TRUE(r.first == &rocket || r.second == &rocket);
+    EXPECT_EQ(scene->getNbActors(), release ? before - 1 : before);
+    if (release)
+        scene->releaseActor(*rocketActor); // already gone: refused quietly
+    runFor(1);
+    EXPECT_EQ(contacts.reports.size(), release ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleaseOrKeep, ReleaseInsideReport, ::testing::Bool());
+
+struct GroupCase {
+    bool collide;
+    bool stacked;
+};
+
+class ShapeGroups : public PhysicsFixture, public ::testing::WithParamInterface<GroupCase> {};
+
+// Two capsules of shape group 9, one dropped onto the other: they pass through each other when the
+// pair is switched off and stack when it is not.
+TEST_P(ShapeGroups, GroupNineAgainstItself) {
+    scene->setGroupCollisionFlag(9, 9, GetParam().collide);
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry);
+    NxActor* lower = capsuleActor(0.5f, 0.3f, NxVec3(0, 0.01f, 0));
+    NxActor* upper = capsuleActor(0.5f, 0.3f, NxVec3(0, 1.5f, 0));
+    lower->getShapes()[0]->setGroup(9);
+    upper->getShapes()[0]->setGroup(9);
+    runFor(3);
+    EXPECT_NEAR(lower->getGlobalPosition().y, 0, 0.05f);
+    if (GetParam().stacked)
+        EXPECT_GT(upper->getGlobalPosition().y, 0.5f);
+    else
+        EXPECT_NEAR(upper->getGlobalPosition().y, 0, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(CollideOrNot, ShapeGroups, ::testing::Values(GroupCase{false, false}, GroupCase{true, true}));
+
+} // namespace
