@@ -276,9 +276,11 @@ void writeSkin(Text& text, const Model& model) {
         text.line("Mode: \"Normalize\"");
         text.array("Indexes", indexes);
         text.array("Weights", weights);
-        // The mesh sits at the origin, so its bind transform is the identity.
-        text.array("Transform", translationMatrix({}));
-        text.array("TransformLink", translationMatrix(boneOrigin(model.skeleton, static_cast<int>(b))));
+        // TransformLink is the bone's global bind transform; Transform is the mesh's, relative to the
+        // bone's. The mesh sits at the origin, so that is the inverse of the bone's translation.
+        const Vec3 origin = boneOrigin(model.skeleton, static_cast<int>(b));
+        text.array("Transform", translationMatrix(origin * -1.0));
+        text.array("TransformLink", translationMatrix(origin));
         text.close();
     }
 }
