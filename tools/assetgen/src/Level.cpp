@@ -48,6 +48,12 @@ constexpr double cliffWidth = 14, cliffSlope = 2.5;
 constexpr double waypointAboveFloor = 1.5;
 constexpr double canyonHalfWidth = 8, canyonWallSlope = 3;
 
+// How high the cliffs at the level's edge have risen at a point (0 away from the edge).
+double edgeCliff(double x, double z) {
+    const double insideEdge = std::min({x - gridWest, gridEast - x, z - gridSouth, gridNorth - z});
+    return std::max(0.0, cliffWidth - insideEdge) * cliffSlope;
+}
+
 // Open ground: the flat start plateau, then a long plain rising gently to the power plant with low
 // rolling swells that die out on the plant's ground, and cliffs at the edge of the level.
 double openGround(double x, double z) {
@@ -56,10 +62,7 @@ double openGround(double x, double z) {
     double height = lerp(plateauHeight, plantGroundHeight, smoothstep(200, 45, toGoal));
     height += 1.2 * std::sin(x / 19 + 0.7) * std::sin(z / 23 - 0.4) * smoothstep(45, 90, toGoal) *
               smoothstep(35, 70, toStart);
-    const double insideEdge = std::min({x - gridWest, gridEast - x, z - gridSouth, gridNorth - z});
-    if (insideEdge < cliffWidth)
-        height += (cliffWidth - insideEdge) * cliffSlope;
-    return height;
+    return height + edgeCliff(x, z);
 }
 
 struct FloorPoint {
@@ -112,7 +115,8 @@ Vec3 groundNormal(double x, double z) {
 }
 
 // A cell's corners are numbered 0 (column, row), 1 (column + 1, row), 2 (column, row + 1) and
-// 3 (column + 1, row + 1). Each cell splits into two triangles, each in the canyon or on the terrain.
+// 3 (column + 1, row + 1). Each cell splits into two triangles, each on the terrain or in the canyon's
+// rock, which also takes the cliffs at the level's edge.
 struct CellTriangle {
     int corner[3];
     bool canyon;
@@ -126,7 +130,7 @@ std::array<CellTriangle, 2> cellTriangles(int column, int row) {
     int canyonCorners = 0;
     for (int c = 0; c < 4; ++c) {
         const Vec3 p = gridPoint(column + c % 2, row + c / 2);
-        canyon[c] = canyonDepth(p.x, p.z) > 0.05;
+        canyon[c] = canyonDepth(p.x, p.z) > 0.05 || edgeCliff(p.x, p.z) > 0.05;
         canyonCorners += canyon[c];
     }
     const bool cutsOffCorner0or3 = canyonCorners == 1 && (canyon[0] || canyon[3]);
