@@ -34,7 +34,8 @@ namespace {
 // The ground is a grid of square cells over this rectangle; terrain and canyon share it, so that
 // their meshes meet edge to edge.
 constexpr double cellSize = 2.5;
-constexpr double gridWest = -245, gridEast = 45, gridSouth = -280, gridNorth = 90;
+constexpr double gridWest = levelBounds.west, gridEast = levelBounds.east;
+constexpr double gridSouth = levelBounds.south, gridNorth = levelBounds.north;
 constexpr int columns = 116, rows = 148;
 static_assert(gridWest + columns * cellSize == gridEast && gridSouth + rows * cellSize == gridNorth);
 

@@ -39,6 +39,13 @@ inline constexpr std::array<Vec3, 7> waypoints{{{-40.5126, -16.1909, 8.51358},
                                                 {-189.127, -12.5628, 6.49778},
                                                 {-181.132, -16.6827, 47.278},
                                                 {-206.921, -17.007, 53.8851}}};
+// The ground covers this rectangle of the world (x from west to east, z from south to north); cliffs
+// rise along its edges.
+struct Bounds {
+    double west, east, south, north;
+};
+inline constexpr Bounds levelBounds{-245, 45, -280, 90};
+
 // Sheep i starts at (i*10 - 30, 10, -20).
 Vec3 sheepStart(int index);
 

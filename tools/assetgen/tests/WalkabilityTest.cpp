@@ -352,4 +352,25 @@ TEST_F(Walkability, ASheepLedFromThePlayersStartReachesWaypointZero) {
         << "stopped at (" << sheep.position.x << ", " << sheep.position.y << ", " << sheep.position.z << ")";
 }
 
+TEST_F(Walkability, CliffsKeepASheepInsideTheLevel) {
+    // Steered far past each edge for long enough to cross it twice over, it stays inside, on the ground
+    // or down in the canyon (whose floor lies above -20), without falling out of the world.
+    const Vec3 beyond[] = {{levelBounds.east + 200, 10, -20},
+                           {levelBounds.west - 200, 10, -100},
+                           {-100, 10, levelBounds.south - 200},
+                           {-100, 10, levelBounds.north + 200}};
+    const Vec3 middle{-100, 10, -100};
+    for (const Vec3& target : beyond) {
+        Walker& sheep =
+            level.addWalker(middle, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+        level.run(1);
+        EXPECT_FALSE(level.walk(sheep, target, 2 * std::hypot(target.x - middle.x, target.z - middle.z) / 5));
+        EXPECT_TRUE(sheep.position.x > levelBounds.west && sheep.position.x < levelBounds.east &&
+                    sheep.position.z > levelBounds.south && sheep.position.z < levelBounds.north &&
+                    sheep.position.y > -20)
+            << "left the level at (" << sheep.position.x << ", " << sheep.position.y << ", "
+            << sheep.position.z << ")";
+    }
+}
+
 } // namespace
