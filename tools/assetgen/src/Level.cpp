@@ -144,12 +144,6 @@ std::array<CellTriangle, 2> cellTriangles(int column, int row) {
     return triangles;
 }
 
-// A ground point in a level mesh's model space, with the texture coordinate the caller picks.
-int addGroundPoint(Mesh& mesh, const Placement& placement, Vec3 world, Vec2 uv) {
-    return addPoint(mesh, toModel(placement, world),
-                    directionToModel(placement, groundNormal(world.x, world.z)), 0, uv);
-}
-
 } // namespace
 
 double groundHeight(double x, double z) {
@@ -160,18 +154,36 @@ double canyonDepth(double x, double z) {
     return openGround(x, z) - groundHeight(x, z);
 }
 
-Mesh terrainMesh() {
-    // Neighbouring cells share their corners, so the grass is shaded smoothly.
-    Mesh mesh;
-    std::vector<int> pointOfGridCorner((columns + 1) * (rows + 1), -1);
-    auto point = [&](int column, int row) {
-        int& index = pointOfGridCorner[row * (columns + 1) + column];
+// The corner points of one level mesh, shared by the triangles that meet there and take the same
+// texture projection.
+class GroundPoints {
+public:
+    GroundPoints(Mesh& mesh, const Placement& placement, int projections)
+        : mesh(mesh), placement(placement),
+          pointOf(projections, std::vector<int>((columns + 1) * (rows + 1), -1)) {}
+
+    template <typename Projection>
+    int at(int column, int row, int projection, Projection uvOf) {
+        int& index = pointOf[projection][row * (columns + 1) + column];
         if (index < 0) {
             const Vec3 world = gridPoint(column, row);
-            index = addGroundPoint(mesh, terrainPlacement, world, {world.x / 16, world.z / 16});
+            index = addPoint(mesh, toModel(placement, world),
+                             directionToModel(placement, groundNormal(world.x, world.z)), 0, uvOf(world));
         }
         return index;
-    };
+    }
+
+private:
+    Mesh& mesh;
+    const Placement& placement;
+    std::vector<std::vector<int>> pointOf;
+};
+
+Mesh terrainMesh() {
+    // Grass everywhere, its texture laid from above.
+    Mesh mesh;
+    GroundPoints points(mesh, terrainPlacement, 1);
+    const auto fromAbove = [](Vec3 w) { return Vec2{w.x / 16, w.z / 16}; };
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             for (const CellTriangle& triangle : cellTriangles(column, row)) {
@@ -179,34 +191,37 @@ Mesh terrainMesh() {
                     continue;
                 int corners[3];
                 for (int c = 0; c < 3; ++c)
-                    corners[c] = point(column + triangle.corner[c] % 2, row + triangle.corner[c] / 2);
+                    corners[c] = points.at(column + triangle.corner[c] % 2, row + triangle.corner[c] / 2, 0,
+                                           fromAbove);
                 addTriangle(mesh, corners[0], corners[1], corners[2]);
             }
     return mesh;
 }
 
 Mesh canyonMesh() {
-    // Every triangle has its own corners: the floor takes the rock texture from above, the walls from
-    // the side, so that the strata run level along them.
+    // The floor takes the rock texture from above, the walls from the side, so that the strata run
+    // level along them; a corner where floor and wall meet has a point for each.
     Mesh mesh;
+    GroundPoints points(mesh, canyonPlacement, 2);
+    const auto fromAbove = [](Vec3 w) { return Vec2{w.x / 12, w.z / 12}; };
+    const auto fromTheSide = [](Vec3 w) { return Vec2{(w.x - w.z) / 12, w.y / 8}; };
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             for (const CellTriangle& triangle : cellTriangles(column, row)) {
                 if (!triangle.canyon)
                     continue;
-                Vec3 world[3];
                 double lowest = 1e30, highest = -1e30;
                 for (int c = 0; c < 3; ++c) {
-                    world[c] = gridPoint(column + triangle.corner[c] % 2, row + triangle.corner[c] / 2);
-                    lowest = std::min(lowest, world[c].y);
-                    highest = std::max(highest, world[c].y);
+                    const double y =
+                        gridPoint(column + triangle.corner[c] % 2, row + triangle.corner[c] / 2).y;
+                    lowest = std::min(lowest, y);
+                    highest = std::max(highest, y);
                 }
                 const bool wall = highest - lowest > cellSize;
                 int corners[3];
                 for (int c = 0; c < 3; ++c) {
-                    const Vec3 w = world[c];
-                    const Vec2 uv = wall ? Vec2{(w.x - w.z) / 12, w.y / 8} : Vec2{w.x / 12, w.z / 12};
-                    corners[c] = addGroundPoint(mesh, canyonPlacement, w, uv);
+                    const int x = column + triangle.corner[c] % 2, z = row + triangle.corner[c] / 2;
+                    corners[c] = wall ? points.at(x, z, 1, fromTheSide) : points.at(x, z, 0, fromAbove);
                 }
                 addTriangle(mesh, corners[0], corners[1], corners[2]);
             }
