@@ -252,17 +252,16 @@ Model sky() {
 
 const std::vector<ModelAsset>& modelAssets() {
     static const std::vector<ModelAsset> assets = {
-        {"Schachbrettkugel100.fbx", "checkerboard.tga", 0.01, 5000, checkerSphere},
-        {"AniTarvelinRun5.fbx", "Tarvelin.tga", playerBody.scale, 5000, herder},
-        {"AniSheepRun2.fbx", "AniSheepRun2.tga", sheepBody.scale, 5000, sheep},
-        {"Flag.fbx", "Flag.tga", 0.005, 5000, flag},
-        // The rocket model's own scale; every launch sets 0.003, the size it is built for.
-        {"Rocket.fbx", "Rocket.tga", 0.015, 5000, rocket},
-        {"Level01Boden3.fbx", "Terrain2.tga", terrainPlacement.scale, 40000, terrain},
-        {"Sky.fbx", "Skyred.tga", skyPlacement.scale, 5000, sky},
-        {"Level01Version6.fbx", "orange.tga", canyonPlacement.scale, 20000, canyon},
-        {"Oeltank.fbx", "Oeltank.tga", powerPlantPlacement.scale, 5000, powerPlant},
-        {"AniWolfRun4.fbx", "Wolf2.tga", wolfBody.scale, 5000, wolf},
+        {"Schachbrettkugel100.fbx", "checkerboard.tga", checkerSphere},
+        {"AniTarvelinRun5.fbx", "Tarvelin.tga", herder},
+        {"AniSheepRun2.fbx", "AniSheepRun2.tga", sheep},
+        {"Flag.fbx", "Flag.tga", flag},
+        {"Rocket.fbx", "Rocket.tga", rocket},
+        {"Level01Boden3.fbx", "Terrain2.tga", terrain},
+        {"Sky.fbx", "Skyred.tga", sky},
+        {"Level01Version6.fbx", "orange.tga", canyon},
+        {"Oeltank.fbx", "Oeltank.tga", powerPlant},
+        {"AniWolfRun4.fbx", "Wolf2.tga", wolf},
     };
     return assets;
 }

@@ -25,8 +25,6 @@ inline constexpr CharacterBody wolfBody{0.016, 1.0, 2.0};
 struct ModelAsset {
     const char* fbxFile;
     const char* textureFile;
-    double scale;       // the scale the game draws the model at
-    int triangleBudget; // most triangles the model may have
     Model (*build)();
 };
 
