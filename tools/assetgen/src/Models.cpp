@@ -32,7 +32,7 @@ public:
         model.take = {"Run", 1.0, {}};
     }
 
-    // Height of the feet below the drawing origin, in metres.
+    // Height of the feet relative to the drawing origin, in metres (below it, so negative).
     double feet() const { return body.feetInModel() * body.scale; }
 
     int bone(const char* name, int parent, Vec3 origin) {
