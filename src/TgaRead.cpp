@@ -53,11 +53,15 @@ int readHeader(TgaImage* image, FILE* file) {
     return readByte(file, &image->imageDescriptor) ? TGA_OK : TGA_END_OF_FILE;
 }
 
+int allocateZeroed(uint8_t** buffer, size_t count) {
+    *buffer = static_cast<uint8_t*>(std::calloc(count, 1));
+    return *buffer ? TGA_OK : TGA_OUT_OF_MEMORY;
+}
+
 // Allocates a zero-filled buffer of count bytes and fills its part from offset on from the file.
 int readBuffer(FILE* file, uint8_t** buffer, size_t count, size_t offset) {
-    *buffer = static_cast<uint8_t*>(std::calloc(count, 1));
-    if (!*buffer)
-        return TGA_OUT_OF_MEMORY;
+    if (int code = allocateZeroed(buffer, count))
+        return code;
     return readBytes(file, *buffer + offset, count - offset) ? TGA_OK : TGA_END_OF_FILE;
 }
 
@@ -72,9 +76,9 @@ int readPixels(TgaImage* image, FILE* file) {
     const size_t bytes = tgaPixelCount(image) * tgaBytesPerPixel(image->pixelDepth);
     if (!tgaIsRle(image))
         return readBuffer(file, &image->imageData, bytes, 0);
-    image->imageData = static_cast<uint8_t*>(std::calloc(bytes, 1));
-    if (!image->imageData)
-        return TGA_OUT_OF_MEMORY;
+    // Pixels that the packets do not reach stay zero.
+    if (int code = allocateZeroed(&image->imageData, bytes))
+        return code;
     return tgaDecodeRle(image, file);
 }
 

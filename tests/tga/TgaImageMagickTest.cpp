@@ -89,23 +89,28 @@ struct WrittenByImageMagick {
     const char* options;
     uint8_t imageType;
     uint8_t pixelDepth;
+    uint8_t colorMapDepth;
+    // The depth of the colours themselves: the colour map's where there is one.
+    uint8_t colorDepth() const { return colorMapDepth != 0 ? colorMapDepth : pixelDepth; }
 };
 void PrintTo(const WrittenByImageMagick& c, std::ostream* os) {
     *os << c.name;
 }
 
 const WrittenByImageMagick imageMagickFiles[] = {
-    {"Palette", "-type Palette", 1, 8},
-    {"TrueColor16", "-type TrueColor -depth 5", 2, 16},
-    {"TrueColorAlpha16", "-type TrueColorAlpha -depth 5", 2, 16},
-    {"TrueColor24", "-type TrueColor", 2, 24},
-    {"TrueColorAlpha32", "-type TrueColorAlpha", 2, 32},
-    {"Grayscale", "-type Grayscale", 3, 8},
-    {"RlePalette", "-compress RLE -type Palette", 9, 8},
-    {"RleTrueColor16", "-compress RLE -type TrueColor -depth 5", 10, 16},
-    {"RleTrueColor24", "-compress RLE -type TrueColor", 10, 24},
-    {"RleTrueColorAlpha32", "-compress RLE -type TrueColorAlpha", 10, 32},
-    {"RleGrayscale", "-compress RLE -type Grayscale", 11, 8},
+    {"Palette", "-type Palette", 1, 8, 24},
+    {"Palette16", "-type Palette -depth 5", 1, 8, 16},
+    {"TrueColor16", "-type TrueColor -depth 5", 2, 16, 0},
+    {"TrueColorAlpha16", "-type TrueColorAlpha -depth 5", 2, 16, 0},
+    {"TrueColor24", "-type TrueColor", 2, 24, 0},
+    {"TrueColorAlpha32", "-type TrueColorAlpha", 2, 32, 0},
+    {"Grayscale", "-type Grayscale", 3, 8, 0},
+    {"RlePalette", "-compress RLE -type Palette", 9, 8, 24},
+    {"RlePalette16", "-compress RLE -type Palette -depth 5", 9, 8, 16},
+    {"RleTrueColor16", "-compress RLE -type TrueColor -depth 5", 10, 16, 0},
+    {"RleTrueColor24", "-compress RLE -type TrueColor", 10, 24, 0},
+    {"RleTrueColorAlpha32", "-compress RLE -type TrueColorAlpha", 10, 32, 0},
+    {"RleGrayscale", "-compress RLE -type Grayscale", 11, 8, 0},
 };
 
 using ReadCase = std::tuple<WrittenByImageMagick, Orientation>;
@@ -123,11 +128,12 @@ protected:
 };
 
 // The header bytes prove that the file is of the kind the case claims.
-void expectHeader(const Bytes& file, uint8_t imageType, uint8_t pixelDepth, uint8_t orientation) {
+void expectHeader(const Bytes& file, const WrittenByImageMagick& kind, uint8_t orientation) {
     ASSERT_GE(file.size(), 18u);
-    EXPECT_EQ(file[2], imageType);
-    EXPECT_EQ(file[1], imageType == 1 || imageType == 9 ? 1 : 0);
-    EXPECT_EQ(file[16], pixelDepth);
+    EXPECT_EQ(file[2], kind.imageType);
+    EXPECT_EQ(file[1], kind.colorMapDepth != 0 ? 1 : 0);
+    EXPECT_EQ(file[7], kind.colorMapDepth);
+    EXPECT_EQ(file[16], kind.pixelDepth);
     EXPECT_EQ(file[17] & 0x30, orientation);
 }
 
@@ -136,7 +142,7 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
     const Orientation& orientation = std::get<1>(GetParam());
     runInFolder(dir, std::string("convert -size 17x9 -depth 8 rgba:picture.rgba ") + kind.options +
                          " -orient " + orientation.name + " im.tga");
-    expectHeader(readFile(dir.file("im.tga")), kind.imageType, kind.pixelDepth, orientation.bits);
+    expectHeader(readFile(dir.file("im.tga")), kind, orientation.bits);
     const std::vector<Rgba> expected = imageMagickDecode(dir, "im.tga", "-flip");
 
     ReadResult result = readTga(dir.file("im.tga"));
@@ -161,7 +167,7 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
         SCOPED_TRACE(testing::Message()
                      << "pixel " << i % pictureWidth << "," << i / pictureWidth << " from the bottom");
         const uint8_t* bgr = image.imageData + i * 3;
-        if (kind.pixelDepth == 16) {
+        if (kind.colorDepth() == 16) {
             EXPECT_EQ(Bytes({static_cast<uint8_t>(bgr[2] % 8), static_cast<uint8_t>(bgr[1] % 8),
                              static_cast<uint8_t>(bgr[0] % 8)}),
                       Bytes(3, 0));
@@ -207,6 +213,7 @@ const WrittenByModule moduleFiles[] = {
     {"TrueColor24", 2, 24, 0},
     {"TrueColor32", 2, 32, 0},
     {"Grey", 3, 8, 0},
+    {"RleColorMapped16", 9, 8, 16},
     {"RleColorMapped24", 9, 8, 24},
     {"RleColorMapped32", 9, 8, 32},
     {"RleTrueColor16", 10, 16, 0},
@@ -243,6 +250,7 @@ TEST_P(ImageMagickReadsModuleFiles, ImageMagickSeesTheKnownPicture) {
     const Orientation& orientation = std::get<1>(GetParam());
     const std::vector<Rgba> picture = knownPicture();
 
+    // The picture's colours, numbered in order, and their colour-map entries.
     std::map<Rgba, uint8_t> palette;
     for (const Rgba& pixel : picture)
         palette.emplace(pixel, 0);
@@ -250,9 +258,11 @@ TEST_P(ImageMagickReadsModuleFiles, ImageMagickSeesTheKnownPicture) {
     uint8_t next = 0;
     for (auto& [color, index] : palette) {
         index = next++;
-        entries.resize(entries.size() + kind.colorMapDepth / 8);
-        tgaPackPixel(&entries[entries.size() - kind.colorMapDepth / 8], kind.colorMapDepth, color.b, color.g,
-                     color.r, color.a);
+        if (kind.colorMapDepth == 0)
+            continue;
+        uint8_t entry[4];
+        tgaPackPixel(entry, kind.colorMapDepth, color.b, color.g, color.r, color.a);
+        entries.insert(entries.end(), entry, entry + kind.colorMapDepth / 8);
     }
 
     // Lay the picture out in the storage order the descriptor states.
