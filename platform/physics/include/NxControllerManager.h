@@ -8,7 +8,11 @@ class NxController;
 
 enum NxControllerAction { NX_ACTION_NONE = 0 };
 
-enum NxControllerFlag { NXCC_COLLISION_SIDES = 1 << 0, NXCC_COLLISION_UP = 1 << 1, NXCC_COLLISION_DOWN = 1 << 2 };
+enum NxControllerFlag {
+    NXCC_COLLISION_SIDES = 1 << 0,
+    NXCC_COLLISION_UP = 1 << 1,
+    NXCC_COLLISION_DOWN = 1 << 2
+};
 
 struct NxGroupsMask;
 

@@ -6,7 +6,8 @@
 
 class NxCookingInterface {
 public:
-    virtual bool NxInitCooking(NxUserAllocator* allocator = nullptr, NxUserOutputStream* outputStream = nullptr) = 0;
+    virtual bool NxInitCooking(NxUserAllocator* allocator = nullptr,
+                               NxUserOutputStream* outputStream = nullptr) = 0;
     virtual void NxCloseCooking() = 0;
     // Both write nothing and return false for an invalid descriptor or out-of-range indices.
     virtual bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream) = 0;

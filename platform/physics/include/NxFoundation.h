@@ -30,6 +30,8 @@ public:
         z = az;
     }
     void zero() { set(0, 0, 0); }
+    NxReal operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
+    NxReal& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
 
     NxVec3 operator+(const NxVec3& v) const { return NxVec3(x + v.x, y + v.y, z + v.z); }
     NxVec3 operator-(const NxVec3& v) const { return NxVec3(x - v.x, y - v.y, z - v.z); }
@@ -42,7 +44,9 @@ public:
     bool operator!=(const NxVec3& v) const { return !(*this == v); }
 
     NxReal dot(const NxVec3& v) const { return x * v.x + y * v.y + z * v.z; }
-    NxVec3 cross(const NxVec3& v) const { return NxVec3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x); }
+    NxVec3 cross(const NxVec3& v) const {
+        return NxVec3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+    }
     NxReal magnitudeSquared() const { return dot(*this); }
     NxReal magnitude() const { return std::sqrt(magnitudeSquared()); }
     // Returns the former length; a zero vector stays zero.
@@ -54,7 +58,9 @@ public:
     }
 };
 
-inline NxVec3 operator*(NxReal f, const NxVec3& v) { return v * f; }
+inline NxVec3 operator*(NxReal f, const NxVec3& v) {
+    return v * f;
+}
 
 // Double-precision position of a character controller.
 struct NxExtendedVec3 {
@@ -82,16 +88,8 @@ public:
     }
     void setRow(int i, const NxVec3& v) { rows[i] = v; }
     const NxVec3& getRow(int i) const { return rows[i]; }
-    NxVec3 getColumn(int j) const {
-        return NxVec3((&rows[0].x)[j], (&rows[1].x)[j], (&rows[2].x)[j]);
-    }
+    NxVec3 getColumn(int j) const { return NxVec3(rows[0][j], rows[1][j], rows[2][j]); }
     NxVec3 operator*(const NxVec3& v) const { return NxVec3(rows[0].dot(v), rows[1].dot(v), rows[2].dot(v)); }
-    NxMat33 operator*(const NxMat33& m) const {
-        const NxVec3 c0 = m.getColumn(0), c1 = m.getColumn(1), c2 = m.getColumn(2);
-        return NxMat33(NxVec3(rows[0].dot(c0), rows[0].dot(c1), rows[0].dot(c2)),
-                       NxVec3(rows[1].dot(c0), rows[1].dot(c1), rows[1].dot(c2)),
-                       NxVec3(rows[2].dot(c0), rows[2].dot(c1), rows[2].dot(c2)));
-    }
 
 private:
     NxVec3 rows[3];
@@ -111,7 +109,6 @@ public:
         t.zero();
     }
     NxVec3 operator*(const NxVec3& v) const { return M * v + t; }
-    NxMat34 operator*(const NxMat34& b) const { return NxMat34(M * b.M, M * b.t + t); }
 
     // The 16 floats of the 4x4 matrix in OpenGL's column-major order.
     void getColumnMajor44(NxF32* d) const {

@@ -5,6 +5,7 @@
 #include "Scene.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <cmath>
 
@@ -15,6 +16,7 @@ namespace {
 constexpr NxReal kPi = 3.14159265358979f;
 // Bullet's own default; the SDK names no angular sleep threshold.
 constexpr btScalar kSleepAngularSpeed = 1.0f;
+constexpr NxReal kSphereLikeHeight = 0.05f;
 
 NxReal capsuleVolume(NxReal radius, NxReal height) {
     return kPi * radius * radius * height + 4.0f / 3.0f * kPi * radius * radius * radius;
@@ -61,7 +63,12 @@ ShapeImpl::ShapeImpl(ActorImpl& owner, const NxShapeDesc& desc, MeshBase* meshBa
         const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(desc);
         radius = capsule.radius;
         height = capsule.height;
-        ownShape = std::make_unique<btCapsuleShape>(radius, height);
+        // A capsule much shorter than its radius (an explosion particle) is a sphere to well within
+        // Bullet's contact tolerance, and Bullet meets spheres with triangles far faster than capsules.
+        if (height < kSphereLikeHeight * radius)
+            ownShape = std::make_unique<btSphereShape>(radius);
+        else
+            ownShape = std::make_unique<btCapsuleShape>(radius, height);
         shape = ownShape.get();
     } else {
         shape = &mesh->collisionShape();
@@ -74,7 +81,9 @@ ShapeImpl::~ShapeImpl() {
         --mesh->users;
 }
 
-NxActor& ShapeImpl::getActor() const { return actor; }
+NxActor& ShapeImpl::getActor() const {
+    return actor;
+}
 
 void ShapeImpl::setGroup(NxCollisionGroup g) {
     if (g >= kGroupCount || g == group)
@@ -123,11 +132,8 @@ void ActorImpl::createObject(const btTransform& actorPose, NxReal density) {
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
         } else {
-            body->setSleepingThresholds(std::sqrt(sceneRef.parameters().sleepLinVelSquared), kSleepAngularSpeed);
-            // Rockets cross their own size in one sub-step; sweeping keeps them from tunnelling.
-            const btScalar size = theShape->capsuleRadius() > 0 ? theShape->capsuleRadius() : 0.1f;
-            body->setCcdMotionThreshold(size);
-            body->setCcdSweptSphereRadius(size * 0.9f);
+            body->setSleepingThresholds(std::sqrt(sceneRef.parameters().sleepLinVelSquared),
+                                        kSleepAngularSpeed);
         }
         collisionObject = std::move(body);
     }
@@ -135,13 +141,17 @@ void ActorImpl::createObject(const btTransform& actorPose, NxReal density) {
     sceneRef.material().applyTo(*collisionObject);
 }
 
-btRigidBody* ActorImpl::body() const { return btRigidBody::upcast(collisionObject.get()); }
+btRigidBody* ActorImpl::body() const {
+    return btRigidBody::upcast(collisionObject.get());
+}
 
 NxMat34 ActorImpl::getGlobalPose() const {
     return toNx(collisionObject->getWorldTransform() * theShape->localPose().inverse());
 }
 
-NxVec3 ActorImpl::getGlobalPosition() const { return getGlobalPose().t; }
+NxVec3 ActorImpl::getGlobalPosition() const {
+    return getGlobalPose().t;
+}
 
 void ActorImpl::setPose(const btTransform& actorPose) {
     const btTransform world = actorPose * theShape->localPose();
@@ -172,9 +182,13 @@ NxReal ActorImpl::getMass() const {
     return isDynamic() && b->getInvMass() > 0 ? 1 / b->getInvMass() : 0;
 }
 
-NxVec3 ActorImpl::getLinearVelocity() const { return isDynamic() ? toNx(body()->getLinearVelocity()) : NxVec3(); }
+NxVec3 ActorImpl::getLinearVelocity() const {
+    return isDynamic() ? toNx(body()->getLinearVelocity()) : NxVec3();
+}
 
-bool ActorImpl::isSleeping() const { return isDynamic() && body()->getActivationState() == ISLAND_SLEEPING; }
+bool ActorImpl::isSleeping() const {
+    return isDynamic() && body()->getActivationState() == ISLAND_SLEEPING;
+}
 
 // Bullet clears forces after every step, so a force acts during the next sub-step only.
 void ActorImpl::addForce(const NxVec3& force, NxForceMode mode, bool wakeup) {

@@ -69,7 +69,8 @@ public:
 
     ActorImpl(SceneImpl& scene, const NxActorDesc& desc, MeshBase* mesh);
     // The kinematic capsule of a character controller, centred on the given point.
-    ActorImpl(SceneImpl& scene, ControllerImpl& owner, const NxCapsuleShapeDesc& capsule, const NxVec3& centre);
+    ActorImpl(SceneImpl& scene, ControllerImpl& owner, const NxCapsuleShapeDesc& capsule,
+              const NxVec3& centre);
     ~ActorImpl() override;
 
     void setGlobalPosition(const NxVec3& position) override;

@@ -24,9 +24,13 @@ constexpr btScalar kGrazing = 1e-3f;
 // Rises smaller than this are numerical noise, not climbing.
 constexpr btScalar kClimbTolerance = 1e-3f;
 
-bool isFinite(const NxVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(const NxVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-btTransform at(const btVector3& p) { return btTransform(btMatrix3x3::getIdentity(), p); }
+btTransform at(const btVector3& p) {
+    return btTransform(btMatrix3x3::getIdentity(), p);
+}
 
 // World sweep that sees only shapes of the active collision groups; controllers' own actors are left
 // to the controller sweep, which knows their current positions.
@@ -40,9 +44,9 @@ public:
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.dot(dir) > -kGrazing || r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
@@ -60,28 +64,37 @@ private:
     btVector3 dir;
 };
 
-bool boxesOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+bool boxesOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB,
+                  const btVector3& maxB) {
     return minA.x() <= maxB.x() && maxA.x() >= minB.x() && minA.y() <= maxB.y() && maxA.y() >= minB.y() &&
            minA.z() <= maxB.z() && maxA.z() >= minB.z();
 }
 
 } // namespace
 
-ControllerImpl::ControllerImpl(ControllerManagerImpl& owner, SceneImpl& s, const NxCapsuleControllerDesc& desc)
-    : manager(owner), scene(s), actor(nullptr), position(desc.position), radius(desc.radius), height(desc.height),
-      skinWidth(desc.skinWidth), stepOffset(desc.stepOffset), slopeLimit(desc.slopeLimit), callback(desc.callback),
-      userData(desc.userData), sweepShape(desc.radius + desc.skinWidth, desc.height) {
+ControllerImpl::ControllerImpl(ControllerManagerImpl& owner, SceneImpl& s,
+                               const NxCapsuleControllerDesc& desc)
+    : manager(owner), scene(s), actor(nullptr), position(desc.position), radius(desc.radius),
+      height(desc.height), skinWidth(desc.skinWidth), stepOffset(desc.stepOffset),
+      slopeLimit(desc.slopeLimit), callback(desc.callback), userData(desc.userData),
+      sweepShape(desc.radius + desc.skinWidth, desc.height) {
     NxCapsuleShapeDesc capsule;
     capsule.radius = radius;
     capsule.height = height;
     actor = scene.createControllerActor(*this, capsule, toNx(centre()));
 }
 
-ControllerImpl::~ControllerImpl() { scene.releaseControllerActor(*actor); }
+ControllerImpl::~ControllerImpl() {
+    scene.releaseControllerActor(*actor);
+}
 
-NxActor* ControllerImpl::getActor() const { return actor; }
+NxActor* ControllerImpl::getActor() const {
+    return actor;
+}
 
-btVector3 ControllerImpl::centre() const { return btVector3(btScalar(position.x), btScalar(position.y), btScalar(position.z)); }
+btVector3 ControllerImpl::centre() const {
+    return btVector3(btScalar(position.x), btScalar(position.y), btScalar(position.z));
+}
 
 bool ControllerImpl::setPosition(const NxExtendedVec3& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
@@ -91,7 +104,9 @@ bool ControllerImpl::setPosition(const NxExtendedVec3& p) {
     return true;
 }
 
-void ControllerImpl::updateActor() { actor->setGlobalPosition(toNx(centre())); }
+void ControllerImpl::updateActor() {
+    actor->setGlobalPosition(toNx(centre()));
+}
 
 // Up by the step offset, sideways with sliding, then down by the fall plus whatever was risen; a
 // landing on ground too steep to walk, or higher than a step, is redone without the lift so that
@@ -171,7 +186,8 @@ bool ControllerImpl::climbedTooSteeply(const Attempt& a, const btVector3& start)
     return a.landed && climb > kClimbTolerance && (a.groundNormal.y() < slopeLimit || climb > stepOffset);
 }
 
-ControllerImpl::Hit ControllerImpl::sweep(const btVector3& from, const btVector3& to, NxU32 activeGroups) const {
+ControllerImpl::Hit ControllerImpl::sweep(const btVector3& from, const btVector3& to,
+                                          NxU32 activeGroups) const {
     if ((to - from).length2() < SIMD_EPSILON * SIMD_EPSILON)
         return Hit();
     const Hit shapes = sweepShapes(from, to, activeGroups);
@@ -179,7 +195,8 @@ ControllerImpl::Hit ControllerImpl::sweep(const btVector3& from, const btVector3
     return controllers.fraction < shapes.fraction ? controllers : shapes;
 }
 
-ControllerImpl::Hit ControllerImpl::sweepShapes(const btVector3& from, const btVector3& to, NxU32 activeGroups) const {
+ControllerImpl::Hit ControllerImpl::sweepShapes(const btVector3& from, const btVector3& to,
+                                                NxU32 activeGroups) const {
     ShapeSweep callback(activeGroups, (to - from).normalized());
     scene.world().convexSweepTest(&sweepShape, at(from), at(to), callback);
     return callback.hit;
@@ -208,7 +225,8 @@ ControllerImpl::Hit ControllerImpl::sweepControllers(const btVector3& from, cons
         const auto& otherShape = static_cast<const btConvexShape&>(other->actor->shape().collisionShape());
         btContinuousConvexCollision cast(&sweepShape, &otherShape, &simplex, &depth);
         btConvexCast::CastResult result;
-        if (!cast.calcTimeOfImpact(at(from), at(to), at(c), at(c), result) || result.m_fraction >= best.fraction)
+        if (!cast.calcTimeOfImpact(at(from), at(to), at(c), at(c), result) ||
+            result.m_fraction >= best.fraction)
             continue;
         const btVector3 normal = result.m_normal.normalized();
         if (normal.dot(dir) > -kGrazing)
@@ -266,11 +284,13 @@ NxController* ControllerManagerImpl::createController(NxScene* scene, const NxCo
 }
 
 bool ControllerManagerImpl::isLive(const NxController* controller) const {
-    return std::any_of(controllers.begin(), controllers.end(), [&](const auto& c) { return c.get() == controller; });
+    return std::any_of(controllers.begin(), controllers.end(),
+                       [&](const auto& c) { return c.get() == controller; });
 }
 
 void ControllerManagerImpl::releaseController(NxController& controller) {
-    auto it = std::find_if(controllers.begin(), controllers.end(), [&](const auto& c) { return c.get() == &controller; });
+    auto it = std::find_if(controllers.begin(), controllers.end(),
+                           [&](const auto& c) { return c.get() == &controller; });
     if (it == controllers.end())
         return;
     std::unique_ptr<ControllerImpl> released = std::move(*it);
@@ -291,7 +311,9 @@ void ControllerManagerImpl::updateControllers() {
 
 } // namespace nxbt
 
-NxControllerManager* NxCreateControllerManager(NxUserAllocator*) { return new nxbt::ControllerManagerImpl; }
+NxControllerManager* NxCreateControllerManager(NxUserAllocator*) {
+    return new nxbt::ControllerManagerImpl;
+}
 
 void NxReleaseControllerManager(NxControllerManager* manager) {
     delete static_cast<nxbt::ControllerManagerImpl*>(manager);

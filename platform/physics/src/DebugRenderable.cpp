@@ -44,7 +44,8 @@ void addCapsule(const btTransform& world, btScalar radius, btScalar height, NxU3
     }
 }
 
-void addTriangleEdges(const btTransform& world, const MeshData& mesh, NxU32 colour, std::vector<NxDebugLine>& lines) {
+void addTriangleEdges(const btTransform& world, const MeshData& mesh, NxU32 colour,
+                      std::vector<NxDebugLine>& lines) {
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
         for (int e = 0; e < 3; ++e)
             addLine(world * toBt(mesh.points[mesh.indices[t + e]]),
@@ -53,11 +54,13 @@ void addTriangleEdges(const btTransform& world, const MeshData& mesh, NxU32 colo
 
 } // namespace
 
-void appendActorLines(const ActorImpl& actor, const DebugSettings& settings, std::vector<NxDebugLine>& lines) {
+void appendActorLines(const ActorImpl& actor, const DebugSettings& settings,
+                      std::vector<NxDebugLine>& lines) {
     const btTransform& shapePose = actor.object().getWorldTransform();
     if (settings.shapes) {
         const ShapeImpl& shape = actor.shape();
-        const NxU32 colour = actor.motion() == ActorImpl::Motion::Static ? kStaticShapeColour : kMovingShapeColour;
+        const NxU32 colour =
+            actor.motion() == ActorImpl::Motion::Static ? kStaticShapeColour : kMovingShapeColour;
         if (const MeshBase* mesh = shape.meshData())
             addTriangleEdges(shapePose, mesh->data, colour, lines);
         else

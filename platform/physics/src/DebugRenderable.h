@@ -28,7 +28,8 @@ void appendActorLines(const ActorImpl& actor, const DebugSettings& settings, std
 class DebugRenderableImpl : public NxDebugRenderable {
 public:
     // The builder fills the line list from the scene's current state.
-    explicit DebugRenderableImpl(std::function<void(std::vector<NxDebugLine>&)> build) : builder(std::move(build)) {}
+    explicit DebugRenderableImpl(std::function<void(std::vector<NxDebugLine>&)> build)
+        : builder(std::move(build)) {}
     void invalidate() { stale = true; }
 
     NxU32 getNbPoints() const override { return 0; }

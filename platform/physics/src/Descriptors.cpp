@@ -7,11 +7,15 @@
 
 namespace {
 
-bool isFinite(const NxVec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(const NxVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 
-bool NxSceneDesc::isValid() const { return isFinite(gravity); }
+bool NxSceneDesc::isValid() const {
+    return isFinite(gravity);
+}
 
 void NxSimpleTriangleMesh::setToDefault() {
     numVertices = 0;
@@ -29,15 +33,22 @@ bool NxSimpleTriangleMesh::isValid() const {
            pointStrideBytes >= 3 * sizeof(NxF32) && triangleStrideBytes >= 3 * sizeof(NxU32) && flags == 0;
 }
 
-bool NxShapeDesc::isValid() const { return group < nxbt::kGroupCount; }
-
-bool NxCapsuleShapeDesc::isValid() const {
-    return NxShapeDesc::isValid() && std::isfinite(radius) && std::isfinite(height) && radius > 0 && height >= 0;
+bool NxShapeDesc::isValid() const {
+    return group < nxbt::kGroupCount;
 }
 
-bool NxTriangleMeshShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData; }
+bool NxCapsuleShapeDesc::isValid() const {
+    return NxShapeDesc::isValid() && std::isfinite(radius) && std::isfinite(height) && radius > 0 &&
+           height >= 0;
+}
 
-bool NxConvexShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData; }
+bool NxTriangleMeshShapeDesc::isValid() const {
+    return NxShapeDesc::isValid() && meshData;
+}
+
+bool NxConvexShapeDesc::isValid() const {
+    return NxShapeDesc::isValid() && meshData;
+}
 
 bool NxActorDesc::isValid() const {
     if (shapes.size() != 1 || !shapes[0] || !shapes[0]->isValid() || group >= nxbt::kGroupCount)
@@ -48,10 +59,11 @@ bool NxActorDesc::isValid() const {
 }
 
 bool NxControllerDesc::isValid() const {
-    return upDirection == NX_Y && slopeLimit >= 0 && skinWidth >= 0 && stepOffset >= 0 && std::isfinite(position.x) &&
-           std::isfinite(position.y) && std::isfinite(position.z);
+    return upDirection == NX_Y && slopeLimit >= 0 && skinWidth >= 0 && stepOffset >= 0 &&
+           std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
 }
 
 bool NxCapsuleControllerDesc::isValid() const {
-    return NxControllerDesc::isValid() && std::isfinite(radius) && std::isfinite(height) && radius > 0 && height > 0;
+    return NxControllerDesc::isValid() && std::isfinite(radius) && std::isfinite(height) && radius > 0 &&
+           height > 0;
 }

@@ -12,7 +12,8 @@ namespace {
 
 NxVec3 pointAt(const NxSimpleTriangleMesh& desc, NxU32 i) {
     NxF32 xyz[3];
-    std::memcpy(xyz, static_cast<const NxU8*>(desc.points) + std::size_t(i) * desc.pointStrideBytes, sizeof xyz);
+    std::memcpy(xyz, static_cast<const NxU8*>(desc.points) + std::size_t(i) * desc.pointStrideBytes,
+                sizeof xyz);
     return NxVec3(xyz[0], xyz[1], xyz[2]);
 }
 
@@ -61,7 +62,8 @@ std::optional<MeshData> readCookedMesh(NxU32 magic, const NxStream& stream) {
         return std::nullopt;
     const NxU32 vertexCount = stream.readDword();
     const NxU32 triangleCount = stream.readDword();
-    if (vertexCount < 3 || vertexCount > kMaxMeshVertices || triangleCount < 1 || triangleCount > kMaxMeshTriangles)
+    if (vertexCount < 3 || vertexCount > kMaxMeshVertices || triangleCount < 1 ||
+        triangleCount > kMaxMeshTriangles)
         return std::nullopt;
     MeshData mesh;
     mesh.points.resize(vertexCount);
@@ -73,8 +75,7 @@ std::optional<MeshData> readCookedMesh(NxU32 magic, const NxStream& stream) {
     return mesh;
 }
 
-TriangleMeshImpl::TriangleMeshImpl(MeshData d)
-    : MeshBase(static_cast<NxTriangleMesh*>(this), std::move(d)) {
+TriangleMeshImpl::TriangleMeshImpl(MeshData d) : MeshBase(static_cast<NxTriangleMesh*>(this), std::move(d)) {
     static_assert(sizeof(NxVec3) == 3 * sizeof(btScalar), "points are handed to Bullet in place");
     arrays = std::make_unique<btTriangleIndexVertexArray>(
         int(data.indices.size() / 3), reinterpret_cast<int*>(const_cast<NxU32*>(data.indices.data())),
@@ -86,7 +87,8 @@ TriangleMeshImpl::TriangleMeshImpl(MeshData d)
 }
 
 ConvexMeshImpl::ConvexMeshImpl(MeshData d)
-    : MeshBase(static_cast<NxConvexMesh*>(this), std::move(d)), shape(&data.points[0].x, int(data.points.size()), int(sizeof(NxVec3))) {}
+    : MeshBase(static_cast<NxConvexMesh*>(this), std::move(d)),
+      shape(&data.points[0].x, int(data.points.size()), int(sizeof(NxVec3))) {}
 
 namespace {
 

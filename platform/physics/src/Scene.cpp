@@ -27,16 +27,23 @@ private:
     const SceneImpl& scene;
 };
 
-bool validGroups(NxU32 a, NxU32 b) { return a < kGroupCount && b < kGroupCount; }
+bool validGroups(NxU32 a, NxU32 b) {
+    return a < kGroupCount && b < kGroupCount;
+}
 
 } // namespace
 
 SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
     : sdk(owner), dispatcher(&configuration), groupFilter(std::make_unique<GroupFilter>(*this)),
-      dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration)),
-      defaultMaterial(*this), debugRenderable([this](std::vector<NxDebugLine>& lines) { buildDebugLines(lines); }) {
+      dynamicsWorld(
+          std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration)),
+      defaultMaterial(*this),
+      debugRenderable([this](std::vector<NxDebugLine>& lines) { buildDebugLines(lines); }) {
     std::fill(std::begin(collisionMasks), std::end(collisionMasks), ~NxU32(0));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(groupFilter.get());
+    // One tree-against-tree pass per step finds the new pairs of all moving bodies at once, far
+    // cheaper than a tree query for each of hundreds of fast particles.
+    broadphase.m_deferedcollide = true;
     dynamicsWorld->setGravity(toBt(desc.gravity));
     // Static objects never move on their own; their bounds are refreshed when they are placed.
     dynamicsWorld->setForceUpdateAllAabbs(false);
@@ -54,7 +61,9 @@ void SceneImpl::setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod me
     maxSubSteps = maxIter;
 }
 
-NxMaterial* SceneImpl::getMaterialFromIndex(NxMaterialIndex index) { return index == 0 ? &defaultMaterial : nullptr; }
+NxMaterial* SceneImpl::getMaterialFromIndex(NxMaterialIndex index) {
+    return index == 0 ? &defaultMaterial : nullptr;
+}
 
 void SceneImpl::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) {
     if (!validGroups(group1, group2))
@@ -228,7 +237,8 @@ void SceneImpl::deliverContactReports() {
     for (const TouchingPair& pair : reports) {
         if (!contactReport)
             break;
-        if (!isLive(static_cast<const NxActor*>(pair.first)) || !isLive(static_cast<const NxActor*>(pair.second)))
+        if (!isLive(static_cast<const NxActor*>(pair.first)) ||
+            !isLive(static_cast<const NxActor*>(pair.second)))
             continue;
         NxContactPair contact{{const_cast<ActorImpl*>(pair.first), const_cast<ActorImpl*>(pair.second)}};
         contactReport->onContactNotify(contact, NX_NOTIFY_ON_START_TOUCH);

@@ -49,7 +49,8 @@ public:
     void poseChanged(ActorImpl& actor);
     // Re-enters the actor into the broadphase so that changed groups take effect.
     void refilter(ActorImpl& actor);
-    ActorImpl* createControllerActor(ControllerImpl& owner, const NxCapsuleShapeDesc& capsule, const NxVec3& centre);
+    ActorImpl* createControllerActor(ControllerImpl& owner, const NxCapsuleShapeDesc& capsule,
+                                     const NxVec3& centre);
     void releaseControllerActor(ActorImpl& actor) { destroyActor(actor); }
 
 private:
@@ -88,7 +89,7 @@ private:
     bool resultsPending = false;
 
     NxUserContactReport* contactReport = nullptr;
-    std::vector<TouchingPair> touching;       // after the last sub-step
+    std::vector<TouchingPair> touching;        // after the last sub-step
     std::vector<TouchingPair> startedTouching; // since the last fetchResults
 
     std::vector<std::unique_ptr<ActorImpl>> actors;

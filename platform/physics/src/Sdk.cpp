@@ -27,7 +27,9 @@ NxReal* SdkParameters::find(NxParameter parameter) {
 SdkImpl::SdkImpl() = default;
 
 // Scenes go first: their actors still count as users of the meshes.
-SdkImpl::~SdkImpl() { scenes.clear(); }
+SdkImpl::~SdkImpl() {
+    scenes.clear();
+}
 
 bool SdkImpl::setParameter(NxParameter parameter, NxReal value) {
     NxReal* slot = params.find(parameter);
@@ -75,9 +77,13 @@ NxConvexMesh* SdkImpl::createConvexMesh(const NxStream& stream) {
     return result;
 }
 
-void SdkImpl::releaseTriangleMesh(NxTriangleMesh& mesh) { releaseMesh(&mesh); }
+void SdkImpl::releaseTriangleMesh(NxTriangleMesh& mesh) {
+    releaseMesh(&mesh);
+}
 
-void SdkImpl::releaseConvexMesh(NxConvexMesh& mesh) { releaseMesh(&mesh); }
+void SdkImpl::releaseConvexMesh(NxConvexMesh& mesh) {
+    releaseMesh(&mesh);
+}
 
 // Meshes are compared by the address the caller holds, without touching a pointer that may be stale.
 MeshBase* SdkImpl::findMesh(const void* mesh) const {
@@ -104,4 +110,6 @@ NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator*, NxUserOutpu
     return ok ? new nxbt::SdkImpl : nullptr;
 }
 
-void NxReleasePhysicsSDK(NxPhysicsSDK* sdk) { delete static_cast<nxbt::SdkImpl*>(sdk); }
+void NxReleasePhysicsSDK(NxPhysicsSDK* sdk) {
+    delete static_cast<nxbt::SdkImpl*>(sdk);
+}

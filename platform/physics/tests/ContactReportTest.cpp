@@ -110,6 +110,7 @@ TEST_P(ShapeGroups, GroupNineAgainstItself) {
         EXPECT_NEAR(upper->getGlobalPosition().y, 0, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(CollideOrNot, ShapeGroups, ::testing::Values(GroupCase{false, false}, GroupCase{true, true}));
+INSTANTIATE_TEST_SUITE_P(CollideOrNot, ShapeGroups,
+                         ::testing::Values(GroupCase{false, false}, GroupCase{true, true}));
 
 } // namespace

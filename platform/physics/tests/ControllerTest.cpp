@@ -57,7 +57,9 @@ struct StandCase {
     NxReal degrees;
 };
 
-void PrintTo(const StandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StandCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StandingStill : public PhysicsFixture, public ::testing::WithParamInterface<StandCase> {};
 
@@ -87,7 +89,9 @@ struct WalkCase {
 
 class WalkingUp : public PhysicsFixture, public ::testing::WithParamInterface<WalkCase> {};
 
-void PrintTo(const WalkCase& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const WalkCase& w, std::ostream* os) {
+    *os << w.name;
+}
 
 // One second of walking towards +x from x = -3, twelve units of displacement: ramps and steps that
 // can be climbed are, the others stop the controller at their foot.
@@ -112,13 +116,13 @@ TEST_P(WalkingUp, ClimbsOnlyWhatItMay) {
 MeshGeometry (*const kSlope)(NxReal) = slope;
 MeshGeometry (*const kStep)(NxReal) = step;
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, WalkingUp,
-    ::testing::Values(WalkCase{"RampOfThirtyDegrees", kSlope, 30, true, 9 * std::tan(30 * kPi / 180) - 1},
-                      WalkCase{"SlopeOfSixtyDegrees", kSlope, 60, false, 0},
-                      WalkCase{"StepOfPointFour", kStep, 0.4f, true, 0.4f},
-                      WalkCase{"StepOfPointSeven", kStep, 0.7f, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Obstacles, WalkingUp,
+                         ::testing::Values(WalkCase{"RampOfThirtyDegrees", kSlope, 30, true,
+                                                    9 * std::tan(30 * kPi / 180) - 1},
+                                           WalkCase{"SlopeOfSixtyDegrees", kSlope, 60, false, 0},
+                                           WalkCase{"StepOfPointFour", kStep, 0.4f, true, 0.4f},
+                                           WalkCase{"StepOfPointSeven", kStep, 0.7f, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Controllers, SlidesAlongAWall) {
     MeshGeometry geometry;

@@ -7,12 +7,15 @@ namespace {
 
 using Cooking = PhysicsFixture;
 
-bool samePoint(const NxVec3& a, const NxVec3& b) { return (a - b).magnitude() < 1e-5f; }
+bool samePoint(const NxVec3& a, const NxVec3& b) {
+    return (a - b).magnitude() < 1e-5f;
+}
 
 bool hasLine(const NxDebugRenderable& debug, const NxVec3& a, const NxVec3& b, NxU32 colour) {
     const NxDebugLine* lines = debug.getLines();
     return std::any_of(lines, lines + debug.getNbLines(), [&](const NxDebugLine& l) {
-        return l.color == colour && ((samePoint(l.p0, a) && samePoint(l.p1, b)) || (samePoint(l.p0, b) && samePoint(l.p1, a)));
+        return l.color == colour &&
+               ((samePoint(l.p0, a) && samePoint(l.p1, b)) || (samePoint(l.p0, b) && samePoint(l.p1, a)));
     });
 }
 
@@ -56,7 +59,9 @@ struct Corruption {
     NxU32 value;
 };
 
-void PrintTo(const Corruption& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Corruption& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CorruptCookedData : public PhysicsFixture, public ::testing::WithParamInterface<Corruption> {};
 
@@ -69,14 +74,17 @@ TEST_P(CorruptCookedData, GivesNoMesh) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, CorruptCookedData,
                          ::testing::Values(Corruption{"Magic", 0, 0x12345678}, Corruption{"Version", 4, 99},
-                                           Corruption{"TooFewPoints", 8, 2}, Corruption{"HugePointCount", 8, 0xFFFFFFF0},
-                                           Corruption{"NoTriangles", 12, 0}, Corruption{"HugeTriangleCount", 12, 0x7FFFFFFF},
+                                           Corruption{"TooFewPoints", 8, 2},
+                                           Corruption{"HugePointCount", 8, 0xFFFFFFF0},
+                                           Corruption{"NoTriangles", 12, 0},
+                                           Corruption{"HugeTriangleCount", 12, 0x7FFFFFFF},
                                            Corruption{"IndexOutOfRange", 16 + 48, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cooking, ConvexCookedDataIsNoTriangleMesh) {
+    const MeshGeometry g = twoTriangles();
     NxConvexMeshDesc desc;
-    static_cast<NxSimpleTriangleMesh&>(desc) = twoTriangles().desc();
+    static_cast<NxSimpleTriangleMesh&>(desc) = g.desc();
     ByteStream stream;
     ASSERT_TRUE(NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookConvexMesh(desc, stream));
     EXPECT_EQ(sdk->createTriangleMesh(stream), nullptr);

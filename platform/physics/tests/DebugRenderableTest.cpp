@@ -25,7 +25,7 @@ TEST_F(DebugData, ShapesAndActorAxesInTheirColours) {
         const auto lines = linesOf(*debug, colours[axis]);
         ASSERT_EQ(lines.size(), 1u);
         NxVec3 tip(3, 4, 5);
-        (&tip.x)[axis] += 0.5f;
+        tip[axis] += 0.5f;
         EXPECT_LT((lines[0].p0 - NxVec3(3, 4, 5)).magnitude(), 1e-5f);
         EXPECT_LT((lines[0].p1 - tip).magnitude(), 1e-5f);
     }

@@ -14,7 +14,9 @@ NxReal capsuleMass(NxReal height, NxReal radius, NxReal density) {
 using Stepping = PhysicsFixture;
 
 // A body in free fall gains 9.8 x 0.025 of downward speed per sub-step, so its speed counts them.
-NxReal subStepsSoFar(const NxActor* body) { return -body->getLinearVelocity().y / (9.8f * 0.025f); }
+NxReal subStepsSoFar(const NxActor* body) {
+    return -body->getLinearVelocity().y / (9.8f * 0.025f);
+}
 
 TEST_F(Stepping, ShortStepRunsNothingAndKeepsItsTime) {
     NxActor* body = capsuleActor(0.1f, 0.2f, NxVec3(0, 100, 0));
