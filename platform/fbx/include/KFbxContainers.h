@@ -12,9 +12,6 @@ public:
 
     const char* Buffer() const { return mText.c_str(); }
     operator const char*() const { return mText.c_str(); }
-    int GetLen() const { return static_cast<int>(mText.size()); }
-    friend bool operator==(const KString& a, const KString& b) { return a.mText == b.mText; }
-    friend bool operator!=(const KString& a, const KString& b) { return a.mText != b.mText; }
 
 private:
     std::string mText;

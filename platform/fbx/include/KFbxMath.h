@@ -25,7 +25,6 @@ public:
 
     // All four components take part, w included.
     KFbxVector4 operator+(const KFbxVector4& other) const;
-    KFbxVector4 operator-(const KFbxVector4& other) const;
     KFbxVector4 operator*(double factor) const;
     KFbxVector4 operator/(double divisor) const;
     KFbxVector4& operator+=(const KFbxVector4& other);

@@ -4,6 +4,7 @@
 
 #include "KFbxDeformer.h"
 #include "KFbxLayer.h"
+#include "KFbxMath.h"
 #include "KFbxNodeAttribute.h"
 
 #include <memory>
@@ -60,8 +61,6 @@ public:
     int GetPolygonSize(int polygon) const;
     // The control point of a polygon's corner, -1 when polygon or corner is out of range.
     int GetPolygonVertex(int polygon, int corner) const;
-    // Sum of all polygon sizes.
-    int GetPolygonVertexCount() const { return static_cast<int>(mPolygonVertices.size()); }
 
     // Layer 0's texture coordinates for eTEXTURE: their number, the array, and the index into it of
     // a polygon corner (-1 when the mesh has no UVs or the corner is out of range).

@@ -31,7 +31,6 @@ public:
     void FillTakeNameArray(KArrayTemplate<KString*>& names) const;
     // False (and no change) for a name that is not a take of this scene.
     bool SetCurrentTake(const char* takeName);
-    const char* GetCurrentTakeName() const;
     // Null for a name that is not a take of this scene; "Default" has empty spans.
     KFbxTakeInfo* GetTakeInfo(const char* takeName) const;
 

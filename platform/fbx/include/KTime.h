@@ -41,16 +41,12 @@ private:
 
 class KTimeSpan {
 public:
-    KTimeSpan() = default;
-    KTimeSpan(KTime start, KTime stop) : mStart(start), mStop(stop) {}
-
     void Set(KTime start, KTime stop) {
         mStart = start;
         mStop = stop;
     }
     KTime GetStart() const { return mStart; }
     KTime GetStop() const { return mStop; }
-    KTime GetDuration() const { return mStop - mStart; }
 
 private:
     KTime mStart;

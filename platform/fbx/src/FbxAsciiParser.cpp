@@ -164,10 +164,31 @@ private:
         return parseChildren(out, depth + 1, true);
     }
 
-    bool parseValues(Record& out) {
+    // An upper bound on the values of the list at pos_: its commas, up to the ':', '{' or '}' that ends
+    // it. Reserving that many saves the reallocations of 6.x lists, which hold whole arrays.
+    size_t valuesBeforeNextRecord() const {
+        size_t commas = 0;
+        for (const char* at = pos_; at != end_; ++at) {
+            const char c = *at;
+            if (c == ',') {
+                ++commas;
+            } else if (c == '"') {
+                at = std::find(at + 1, end_, '"');
+                if (at == end_) {
+                    break;
+                }
+            } else if (c == ':' || c == '{' || c == '}') {
+                break;
+            }
+        }
+        return commas + 1;
+    }
+
+    // Values joined by commas, over as many lines as the commas join; readOne reads one value.
+    template <class ReadOne>
+    bool readList(ReadOne readOne) {
         for (;;) {
-            out.properties.emplace_back();
-            if (!readValue(out.properties.back())) {
+            if (!readOne()) {
                 return false;
             }
             skipBlank();
@@ -177,6 +198,11 @@ private:
             ++pos_;
             skipBlank();
         }
+    }
+
+    bool parseValues(Record& out) {
+        out.properties.reserve(valuesBeforeNextRecord());
+        return readList([&] { return readValue(out.properties.emplace_back()); });
     }
 
     bool readValue(Property& property) {
@@ -263,7 +289,7 @@ private:
         array.integers.reserve(std::min<uint64_t>(declared, static_cast<uint64_t>(end_ - pos_) / 2 + 1));
         skipBlank();
         uint64_t count = 0;
-        while (!peek('}')) {
+        const auto readElement = [&] {
             Number number;
             if (++count > declared) {
                 return fail("array longer than its length");
@@ -272,15 +298,14 @@ private:
                 return false;
             }
             appendToArray(array, number);
-            skipBlank();
-            if (peek(',')) {
-                ++pos_;
-                skipBlank();
-            } else if (!peek('}')) {
-                return fail("unterminated array");
-            }
+            return true;
+        };
+        if (!peek('}') && !readList(readElement)) {
+            return false;
         }
-        ++pos_;
+        if (!expect('}', "expected ',' or '}' in an array")) {
+            return false;
+        }
         if (count != declared) {
             return fail("array shorter than its length");
         }

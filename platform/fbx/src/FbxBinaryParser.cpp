@@ -35,6 +35,47 @@ T loadLittleEndian(const uint8_t* at) {
     return value;
 }
 
+// The FBX SDK writes 'Y' for true and 'T' for false, other writers 1 and 0: the low bit tells both.
+int64_t boolFromByte(uint8_t byte) {
+    return byte & 1;
+}
+
+// One zlib stream for all the arrays of a file: starting a stream allocates its window, resetting it
+// does not.
+class Inflater {
+public:
+    Inflater() = default;
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() {
+        if (started_) {
+            inflateEnd(&stream_);
+        }
+    }
+
+    // Inflates a whole zlib stream into `out`; gives zlib's status and the bytes written.
+    int run(const uint8_t* in, uint32_t inLength, uint8_t* out, uInt outLength, uint64_t& produced) {
+        if (started_) {
+            inflateReset(&stream_);
+        } else if (inflateInit(&stream_) != Z_OK) {
+            return Z_MEM_ERROR;
+        } else {
+            started_ = true;
+        }
+        stream_.next_in = const_cast<Bytef*>(in);
+        stream_.avail_in = inLength;
+        stream_.next_out = out;
+        stream_.avail_out = outLength;
+        const int status = inflate(&stream_, Z_FINISH);
+        produced = stream_.total_out;
+        return status;
+    }
+
+private:
+    z_stream stream_{};
+    bool started_ = false;
+};
+
 struct RecordHeader {
     uint64_t endOffset = 0;
     uint64_t propertyCount = 0;
@@ -79,34 +120,34 @@ private:
     // True when `count` more bytes lie before `end`.
     bool available(size_t end, uint64_t count) const { return pos_ <= end && count <= end - pos_; }
 
+    // Loads a T at pos_ and steps over it; the caller has checked that it is there.
+    template <class T>
+    T take() {
+        const T value = loadLittleEndian<T>(data_ + pos_);
+        pos_ += sizeof(T);
+        return value;
+    }
+
     template <class T>
     bool read(size_t end, T& value) {
         if (!available(end, sizeof(T))) {
             return fail("truncated value");
         }
-        value = loadLittleEndian<T>(data_ + pos_);
-        pos_ += sizeof(T);
+        value = take<T>();
         return true;
     }
+
+    uint64_t takeHeaderField() { return wide_ ? take<uint64_t>() : take<uint32_t>(); }
 
     bool readHeader(size_t end, RecordHeader& header) {
         if (!available(end, headerSize())) {
             return fail("truncated record header");
         }
-        if (wide_) {
-            read(end, header.endOffset);
-            read(end, header.propertyCount);
-            read(end, header.propertyListLength);
-        } else {
-            uint32_t endOffset = 0, propertyCount = 0, propertyListLength = 0;
-            read(end, endOffset);
-            read(end, propertyCount);
-            read(end, propertyListLength);
-            header.endOffset = endOffset;
-            header.propertyCount = propertyCount;
-            header.propertyListLength = propertyListLength;
-        }
-        return read(end, header.nameLength);
+        header.endOffset = takeHeaderField();
+        header.propertyCount = takeHeaderField();
+        header.propertyListLength = takeHeaderField();
+        header.nameLength = take<uint8_t>();
+        return true;
     }
 
     bool parseRecord(const RecordHeader& header, size_t parentEnd, int depth, Record& out) {
@@ -208,7 +249,7 @@ private:
                 return false;
             }
             property.type = Property::Type::Bool;
-            property.integer = flag != 0;
+            property.integer = boolFromByte(flag);
             return true;
         }
         case 'Y':
@@ -226,23 +267,23 @@ private:
         case 'R':
             return readBytes(end, property, Property::Type::Raw);
         case 'b':
-            return readArray<uint8_t>(end, Property::Type::BoolArray, property.integers, property);
+            return readArray<uint8_t>(end, property);
         case 'i':
-            return readArray<int32_t>(end, Property::Type::Int64Array, property.integers, property);
+            return readArray<int32_t>(end, property);
         case 'l':
-            return readArray<int64_t>(end, Property::Type::Int64Array, property.integers, property);
+            return readArray<int64_t>(end, property);
         case 'f':
-            return readArray<float>(end, Property::Type::DoubleArray, property.reals, property);
+            return readArray<float>(end, property);
         case 'd':
-            return readArray<double>(end, Property::Type::DoubleArray, property.reals, property);
+            return readArray<double>(end, property);
         default:
             return fail("unknown property type");
         }
     }
 
     // An array: element count, encoding (0 plain, 1 zlib) and stored length, then the stored bytes.
-    template <class Wire, class Value>
-    bool readArray(size_t end, Property::Type type, std::vector<Value>& values, Property& property) {
+    template <class Wire>
+    bool readArray(size_t end, Property& property) {
         uint32_t count = 0, encoding = 0, storedLength = 0;
         if (!read(end, count) || !read(end, encoding) || !read(end, storedLength)) {
             return false;
@@ -265,22 +306,35 @@ private:
         } else if (plainLength != storedLength) {
             return fail("array length does not match its element count");
         }
-        property.type = type;
+        pos_ += storedLength;
+        if constexpr (std::is_floating_point_v<Wire>) {
+            property.type = Property::Type::DoubleArray;
+            decodeArray<Wire>(plain, count, property.reals);
+        } else {
+            property.type =
+                std::is_same_v<Wire, uint8_t> ? Property::Type::BoolArray : Property::Type::Int64Array;
+            decodeArray<Wire>(plain, count, property.integers);
+        }
+        return true;
+    }
+
+    template <class Wire, class Value>
+    static void decodeArray(const uint8_t* plain, uint32_t count, std::vector<Value>& values) {
         values.resize(count);
         if constexpr (std::is_same_v<Wire, Value>) {
-            std::memcpy(values.data(), plain, plainLength);
+            if (count != 0) { // an empty vector's data() may be null, which memcpy must not get
+                std::memcpy(values.data(), plain, size_t(count) * sizeof(Wire));
+            }
         } else {
             for (size_t i = 0; i < count; ++i) {
                 const Wire wire = loadLittleEndian<Wire>(plain + i * sizeof(Wire));
                 if constexpr (std::is_same_v<Wire, uint8_t>) {
-                    values[i] = wire != 0;
+                    values[i] = boolFromByte(wire);
                 } else {
                     values[i] = static_cast<Value>(wire);
                 }
             }
         }
-        pos_ += storedLength;
-        return true;
     }
 
     // Inflates the stored bytes at pos_ into scratch_, which must come out exactly plainLength long.
@@ -290,17 +344,12 @@ private:
             return fail("compressed array declares more data than it can hold");
         }
         scratch_.resize(static_cast<size_t>(plainLength) + 1); // one spare byte exposes overlong data
-        z_stream stream{};
-        if (inflateInit(&stream) != Z_OK) {
-            return fail("zlib cannot start");
+        uint64_t produced = 0;
+        const int status = inflater_.run(data_ + pos_, storedLength, scratch_.data(),
+                                         static_cast<uInt>(scratch_.size()), produced);
+        if (status == Z_MEM_ERROR) {
+            return fail("zlib out of memory");
         }
-        stream.next_in = const_cast<Bytef*>(data_ + pos_);
-        stream.avail_in = storedLength;
-        stream.next_out = scratch_.data();
-        stream.avail_out = static_cast<uInt>(scratch_.size());
-        const int status = inflate(&stream, Z_FINISH);
-        const uint64_t produced = stream.total_out;
-        inflateEnd(&stream);
         if (produced != plainLength && (status == Z_STREAM_END || produced > plainLength)) {
             return fail("compressed array size does not match its element count");
         }
@@ -316,6 +365,7 @@ private:
     std::string& error_;
     size_t pos_ = kHeaderSize;
     std::vector<uint8_t> scratch_;
+    Inflater inflater_;
 };
 
 } // namespace
@@ -326,7 +376,7 @@ bool hasBinaryMagic(const std::vector<uint8_t>& bytes) {
 
 bool parseBinary(const std::vector<uint8_t>& bytes, Document& out, std::string& error) {
     if (bytes.size() < kHeaderSize || bytes[kMagicSize] != 0x1A || bytes[kMagicSize + 1] != 0x00) {
-        error = "truncated binary FBX header";
+        error = "truncated or damaged binary FBX header";
         return false;
     }
     const uint32_t version = loadLittleEndian<uint32_t>(bytes.data() + kVersionOffset);

@@ -10,14 +10,6 @@ KFbxVector4 KFbxVector4::operator+(const KFbxVector4& other) const {
     return sum += other;
 }
 
-KFbxVector4 KFbxVector4::operator-(const KFbxVector4& other) const {
-    KFbxVector4 difference = *this;
-    for (int i = 0; i < 4; ++i) {
-        difference.mData[i] -= other.mData[i];
-    }
-    return difference;
-}
-
 KFbxVector4 KFbxVector4::operator*(double factor) const {
     KFbxVector4 product = *this;
     return product *= factor;

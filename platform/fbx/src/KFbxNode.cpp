@@ -4,12 +4,20 @@
 #include "SceneContent.h"
 #include "Transform.h"
 
+#include <vector>
+
 namespace {
 
 int countDescendants(const KFbxNode& node) {
     int count = 0;
-    for (int i = 0; i < node.GetChildCount(); ++i) {
-        count += 1 + countDescendants(*node.GetChild(i));
+    std::vector<const KFbxNode*> pending{&node};
+    while (!pending.empty()) {
+        const KFbxNode* next = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < next->GetChildCount(); ++i) {
+            pending.push_back(next->GetChild(i));
+            ++count;
+        }
     }
     return count;
 }

@@ -62,10 +62,6 @@ bool KFbxScene::SetCurrentTake(const char* takeName) {
     return true;
 }
 
-const char* KFbxScene::GetCurrentTakeName() const {
-    return mContent->takes[static_cast<size_t>(mContent->currentTake)]->mName.Buffer();
-}
-
 KFbxTakeInfo* KFbxScene::GetTakeInfo(const char* takeName) const {
     const int take = findTake(*mContent, takeName);
     return take < 0 ? nullptr : mContent->takes[static_cast<size_t>(take)].get();

@@ -10,14 +10,6 @@ namespace fbxscene {
 
 namespace {
 
-std::vector<double> numbersOf(const fbxdoc::Record* record) {
-    return record != nullptr ? record->numbers() : std::vector<double>();
-}
-
-std::vector<int64_t> integersOf(const fbxdoc::Record* record) {
-    return record != nullptr ? record->integers() : std::vector<int64_t>();
-}
-
 const std::string& textOf(const fbxdoc::Record& record, const char* childName) {
     static const std::string kNone;
     const fbxdoc::Record* child = record.child(childName);
@@ -88,7 +80,7 @@ KFbxVector4 directNormal(const LayerElementData& normals, int entry) {
     if (entry < 0) {
         return KFbxVector4(0, 0, 0, 1);
     }
-    const double* xyz = &normals.direct[static_cast<size_t>(entry) * 3];
+    const double* xyz = &normals.direct.values()[static_cast<size_t>(entry) * 3];
     return KFbxVector4(xyz[0], xyz[1], xyz[2], 1);
 }
 
@@ -120,11 +112,32 @@ void assignElement(LayerRecords& layer, const std::string& type, const fbxdoc::R
     }
 }
 
+const fbxdoc::Property* onlyProperty(const fbxdoc::Record* record, fbxdoc::Property::Type type) {
+    return record != nullptr && record->properties.size() == 1 && record->properties[0].type == type
+               ? &record->properties[0]
+               : nullptr;
+}
+
 } // namespace
+
+ArrayView<double> realsOf(const fbxdoc::Record* record) {
+    if (const fbxdoc::Property* array = onlyProperty(record, fbxdoc::Property::Type::DoubleArray)) {
+        return ArrayView<double>(&array->reals);
+    }
+    return ArrayView<double>(record != nullptr ? record->numbers() : std::vector<double>());
+}
+
+ArrayView<int64_t> integersOf(const fbxdoc::Record* record) {
+    if (const fbxdoc::Property* array = onlyProperty(record, fbxdoc::Property::Type::Int64Array)) {
+        return ArrayView<int64_t>(&array->integers);
+    }
+    return ArrayView<int64_t>(record != nullptr ? record->integers() : std::vector<int64_t>());
+}
 
 MeshGeometry readGeometry(const fbxdoc::Record& geometry) {
     MeshGeometry mesh;
-    const std::vector<double> points = numbersOf(geometry.child("Vertices"));
+    const ArrayView<double> pointArray = realsOf(geometry.child("Vertices"));
+    const std::vector<double>& points = pointArray.values();
     if (points.size() % 3 != 0 || points.size() / 3 > static_cast<size_t>(std::numeric_limits<int>::max())) {
         throw Refusal("control points are not triples");
     }
@@ -133,7 +146,8 @@ MeshGeometry readGeometry(const fbxdoc::Record& geometry) {
         mesh.controlPoints.emplace_back(points[i], points[i + 1], points[i + 2], 1.0);
     }
     const int64_t pointCount = static_cast<int64_t>(mesh.controlPoints.size());
-    const std::vector<int64_t> corners = integersOf(geometry.child("PolygonVertexIndex"));
+    const ArrayView<int64_t> cornerArray = integersOf(geometry.child("PolygonVertexIndex"));
+    const std::vector<int64_t>& corners = cornerArray.values();
     mesh.polygonVertices.reserve(corners.size());
     for (int64_t corner : corners) {
         const bool closes = corner < 0;
@@ -183,25 +197,18 @@ std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry) {
     return layers;
 }
 
-LayerElementData readModes(const fbxdoc::Record& element) {
-    LayerElementData data;
-    data.mapping = mappingMode(textOf(element, "MappingInformationType"));
-    data.reference = isIndexed(textOf(element, "ReferenceInformationType"))
-                         ? KFbxLayerElement::eINDEX_TO_DIRECT
-                         : KFbxLayerElement::eDIRECT;
-    return data;
-}
-
 LayerElementData readElement(const fbxdoc::Record& element, const char* directName, const char* indexName,
                              size_t components, const MeshGeometry& geometry) {
     const std::string& reference = textOf(element, "ReferenceInformationType");
     if (reference != "Direct" && !isIndexed(reference)) {
         throw Refusal("unknown layer element reference mode '" + reference + "'");
     }
-    LayerElementData data = readModes(element);
+    LayerElementData data;
+    data.mapping = mappingMode(textOf(element, "MappingInformationType"));
+    data.reference = isIndexed(reference) ? KFbxLayerElement::eINDEX_TO_DIRECT : KFbxLayerElement::eDIRECT;
     data.components = components;
-    data.direct = numbersOf(element.child(directName));
-    if (data.direct.size() % components != 0) {
+    data.direct = realsOf(element.child(directName));
+    if (data.direct.values().size() % components != 0) {
         throw Refusal(std::string("a layer element's ") + directName + " array is not made of whole entries");
     }
     const size_t needed = slotsNeeded(data.mapping, geometry);
@@ -211,7 +218,7 @@ LayerElementData readElement(const fbxdoc::Record& element, const char* directNa
         }
         return data;
     }
-    data.index = checkedIndices(integersOf(element.child(indexName)), data.directCount());
+    data.index = checkedIndices(integersOf(element.child(indexName)).values(), data.directCount());
     if (data.index.size() < needed) {
         throw Refusal(std::string("a layer element's ") + indexName + " array is too short");
     }
@@ -266,10 +273,19 @@ std::vector<KFbxVector4> normalsPerControlPoint(const LayerElementData* normals,
         return result;
     }
     std::vector<KFbxVector4> sums(pointCount, KFbxVector4(0, 0, 0, 0));
-    const std::vector<int> entries = entriesPerCorner(*normals, geometry);
-    for (size_t corner = 0; corner < entries.size(); ++corner) {
-        sums[static_cast<size_t>(geometry.polygonVertices[corner])] +=
-            directNormal(*normals, entries[corner]);
+    const double* direct = normals->direct.values().data();
+    for (int polygon = 0; polygon < geometry.polygonCount(); ++polygon) {
+        for (int corner = geometry.polygonStarts[polygon]; corner < geometry.polygonStarts[polygon + 1];
+             ++corner) {
+            const int point = geometry.polygonVertices[static_cast<size_t>(corner)];
+            const int entry = entryForCorner(*normals, corner, polygon, point);
+            if (entry >= 0) {
+                KFbxVector4& sum = sums[static_cast<size_t>(point)];
+                for (int axis = 0; axis < 3; ++axis) {
+                    sum[axis] += direct[3 * static_cast<size_t>(entry) + static_cast<size_t>(axis)];
+                }
+            }
+        }
     }
     for (size_t point = 0; point < pointCount; ++point) {
         result[point] = normalised(sums[point]);

@@ -19,14 +19,33 @@ struct MeshGeometry {
     int polygonCount() const { return static_cast<int>(polygonStarts.size()) - 1; }
 };
 
+// The numbers of a record without copying them where the record holds them as one array.
+template <typename T>
+class ArrayView {
+public:
+    ArrayView() = default;
+    explicit ArrayView(const std::vector<T>* shared) : mShared(shared) {}
+    explicit ArrayView(std::vector<T> owned) : mOwned(std::move(owned)) {}
+    ArrayView(ArrayView&& other) noexcept = default;
+    ArrayView& operator=(ArrayView&& other) noexcept = default;
+
+    const std::vector<T>& values() const { return mShared != nullptr ? *mShared : mOwned; }
+
+private:
+    const std::vector<T>* mShared = nullptr;
+    std::vector<T> mOwned;
+};
+ArrayView<double> realsOf(const fbxdoc::Record* record);
+ArrayView<int64_t> integersOf(const fbxdoc::Record* record);
+
 struct LayerElementData {
     KFbxLayerElement::EMappingMode mapping = KFbxLayerElement::eNONE;
     KFbxLayerElement::EReferenceMode reference = KFbxLayerElement::eDIRECT;
     size_t components = 1;
-    std::vector<double> direct; // flat, `components` numbers per entry
-    std::vector<int> index;     // index-to-direct only; negative entries mean none
+    ArrayView<double> direct; // flat, `components` numbers per entry
+    std::vector<int> index;   // index-to-direct only; negative entries mean none
 
-    size_t directCount() const { return direct.size() / components; }
+    size_t directCount() const { return direct.values().size() / components; }
 };
 
 // The element records that make up one layer of a mesh; null where the layer has none.
@@ -48,9 +67,6 @@ std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry);
 // address polygon corners or its arrays do not cover what the mapping needs.
 LayerElementData readElement(const fbxdoc::Record& element, const char* directName, const char* indexName,
                              size_t components, const MeshGeometry& geometry);
-
-// The mapping and reference mode of any element, without its arrays.
-LayerElementData readModes(const fbxdoc::Record& element);
 
 // The direct-array entry for a polygon corner, or -1.
 int entryForCorner(const LayerElementData& element, int corner, int polygon, int controlPoint);

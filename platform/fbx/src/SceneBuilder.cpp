@@ -47,7 +47,7 @@ std::unique_ptr<SceneContent> SceneBuilder::build(const fbxdoc::Document& docume
     SceneBuilder builder(document);
     builder.createNodes();
     builder.linkParents();
-    builder.refuseParentCycles();
+    builder.checkHierarchy();
     builder.createMaterialsAndTextures();
     builder.createAttributes();
     if (builder.mGraph.isVersion7()) {
@@ -143,23 +143,30 @@ void SceneBuilder::linkParents() {
     }
 }
 
-void SceneBuilder::refuseParentCycles() const {
-    enum State : char { kUnvisited, kOnPath, kDone };
-    std::vector<State> state(mParentOf.size(), kUnvisited);
+// Walks every model's parent chain once, remembering depths, so that cycles and absurdly deep
+// hierarchies are refused before anything recurses or loops over them.
+void SceneBuilder::checkHierarchy() const {
+    constexpr int kUnknownDepth = -1;
+    constexpr int kOnPath = -2;
+    std::vector<int> depth(mParentOf.size(), kUnknownDepth);
     std::vector<int> path;
     for (size_t start = 0; start < mParentOf.size(); ++start) {
         int object = static_cast<int>(start);
         path.clear();
-        while (object >= 0 && state[static_cast<size_t>(object)] == kUnvisited) {
-            state[static_cast<size_t>(object)] = kOnPath;
+        while (object >= 0 && depth[static_cast<size_t>(object)] == kUnknownDepth) {
+            depth[static_cast<size_t>(object)] = kOnPath;
             path.push_back(object);
             object = mParentOf[static_cast<size_t>(object)];
         }
-        if (object >= 0 && state[static_cast<size_t>(object)] == kOnPath) {
+        if (object >= 0 && depth[static_cast<size_t>(object)] == kOnPath) {
             throw Refusal("models are connected in a cycle");
         }
-        for (int visited : path) {
-            state[static_cast<size_t>(visited)] = kDone;
+        int below = object >= 0 ? depth[static_cast<size_t>(object)] : 0;
+        for (auto visited = path.rbegin(); visited != path.rend(); ++visited) {
+            if (++below > kMaxHierarchyDepth) {
+                throw Refusal("the model hierarchy is too deep");
+            }
+            depth[static_cast<size_t>(*visited)] = below;
         }
     }
 }

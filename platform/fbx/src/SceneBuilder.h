@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class KFbxMesh;
@@ -18,6 +19,9 @@ namespace fbxscene {
 
 class SceneBuilder {
 public:
+    // Deeper model hierarchies are refused; real rigs stay far below.
+    static constexpr int kMaxHierarchyDepth = 256;
+
     // A scene with only its root node and the "Default" take.
     static std::unique_ptr<SceneContent> emptyScene();
     static std::unique_ptr<SceneContent> build(const fbxdoc::Document& document);
@@ -26,12 +30,13 @@ private:
     explicit SceneBuilder(const fbxdoc::Document& document);
     KFbxNode& addNode(const std::string& name);
     KFbxTakeInfo& addTake(const std::string& name);
+    bool addTakeOnce(const std::string& name);
 
     // Nodes and their tree.
     void createNodes();
     void readNodeProperties(KFbxNode& node, const PropertyTable& properties) const;
     void linkParents();
-    void refuseParentCycles() const;
+    void checkHierarchy() const;
     void createAttributes();
     bool isA(int object, const char* recordName) const;
     int attributeSourceOf(int model) const;
@@ -42,7 +47,7 @@ private:
     // The geometry object is the 7.x Geometry, or the 6.x Model that holds its own geometry.
     KFbxMesh& buildMesh(int model, int geometryObject);
     void buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int model, int geometryObject);
-    void buildTextureElement(KFbxLayer& layer, const fbxdoc::Record* element, int model, int geometryObject);
+    void buildTextureElement(KFbxLayer& layer, int model, int geometryObject);
     std::vector<KFbxSurfaceMaterial*> materialsOf(int model) const;
     std::vector<KFbxTexture*> texturesConnectedTo(int object) const;
     std::vector<KFbxTexture*> materialTexturesOf(int model) const;
@@ -58,7 +63,6 @@ private:
     void readStack7(int stack, int take);
     const Curve* readCurve6(const fbxdoc::Record& channel);
     const Curve* readCurve7(int curve);
-    bool isTakeName(const std::string& name) const;
     void setCurve(KFbxNode& node, int take, int channel, const Curve* curve) const;
 
     const fbxdoc::Document& mDocument;
@@ -69,6 +73,7 @@ private:
     std::vector<KFbxTexture*> mTextureOf;
     std::vector<int> mParentOf;         // per object: its parent model, Connection::kRoot, or kNoParent
     std::vector<const Curve*> mCurveOf; // per object: its curve once read (7.x)
+    std::unordered_set<std::string> mTakeNames{"Default"};
 };
 
 } // namespace fbxscene

@@ -41,19 +41,6 @@ void addUnique(std::vector<T*>& list, T* item) {
     }
 }
 
-// Indices of a layer element that nothing resolves through the mesh: kept where they are valid.
-std::vector<int> indicesWithin(const fbxdoc::Record* array, size_t directCount) {
-    std::vector<int> indices;
-    if (array == nullptr) {
-        return indices;
-    }
-    for (int64_t index : array->integers()) {
-        indices.push_back(index >= 0 && index < static_cast<int64_t>(directCount) ? static_cast<int>(index)
-                                                                                  : -1);
-    }
-    return indices;
-}
-
 KFbxXMatrix matrixOf(const fbxdoc::Record& cluster, const char* name) {
     KFbxXMatrix matrix;
     const fbxdoc::Record* record = cluster.child(name);
@@ -145,46 +132,26 @@ void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int
         const LayerRecords& records = layerRecords[index];
         mesh.mLayers.emplace_back(new KFbxLayer());
         KFbxLayer& layer = *mesh.mLayers.back();
-        if (records.normals != nullptr) {
+        if (index == 0 && records.normals != nullptr) {
             const LayerElementData normals =
                 readElement(*records.normals, "Normals", "NormalsIndex", 3, geometry);
-            layer.mNormals.reset(new KFbxLayerElementNormal());
-            layer.mNormals->mMappingMode = normals.mapping;
-            layer.mNormals->mReferenceMode = normals.reference;
-            for (size_t i = 0; i < normals.directCount(); ++i) {
-                layer.mNormals->mDirect.mItems.emplace_back(normals.direct[3 * i], normals.direct[3 * i + 1],
-                                                            normals.direct[3 * i + 2], 1.0);
-            }
-            layer.mNormals->mIndex.mItems = normals.index;
-            if (index == 0) {
-                mesh.mNormals = normalsPerControlPoint(&normals, geometry);
-            }
+            mesh.mNormals = normalsPerControlPoint(&normals, geometry);
         }
-        if (records.uvs != nullptr) {
+        if (index == 0 && records.uvs != nullptr) {
             const LayerElementData uvs = readElement(*records.uvs, "UV", "UVIndex", 2, geometry);
-            layer.mUVs.reset(new KFbxLayerElementUV());
-            layer.mUVs->mMappingMode = uvs.mapping;
-            layer.mUVs->mReferenceMode = uvs.reference;
+            const std::vector<double>& values = uvs.direct.values();
+            mesh.mUVs.reserve(uvs.directCount());
             for (size_t i = 0; i < uvs.directCount(); ++i) {
-                layer.mUVs->mDirect.mItems.emplace_back(uvs.direct[2 * i], uvs.direct[2 * i + 1]);
+                mesh.mUVs.emplace_back(values[2 * i], values[2 * i + 1]);
             }
-            layer.mUVs->mIndex.mItems = uvs.index;
-            if (index == 0) {
-                mesh.mUVs = layer.mUVs->mDirect.mItems;
-                mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
-            }
+            mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
         }
         if (records.materials != nullptr) {
-            const LayerElementData modes = readModes(*records.materials);
             layer.mMaterials.reset(new KFbxLayerElementMaterial());
-            layer.mMaterials->mMappingMode = modes.mapping;
-            layer.mMaterials->mReferenceMode = modes.reference;
             layer.mMaterials->mDirect.mItems = materialsOf(model);
-            layer.mMaterials->mIndex.mItems =
-                indicesWithin(records.materials->child("Materials"), layer.mMaterials->mDirect.mItems.size());
         }
         if (records.textures != nullptr) {
-            buildTextureElement(layer, records.textures, model, geometryObject);
+            buildTextureElement(layer, model, geometryObject);
             hasTextureElement = true;
         }
     }
@@ -195,14 +162,13 @@ void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int
         if (mesh.mLayers.empty()) {
             mesh.mLayers.emplace_back(new KFbxLayer());
         }
-        buildTextureElement(*mesh.mLayers.front(), nullptr, model, geometryObject);
+        buildTextureElement(*mesh.mLayers.front(), model, geometryObject);
     }
 }
 
 // The file's texture element lists the textures connected to the model (6.x) or to its geometry; where
 // there are none, and where the file has no texture element, the textures of the model's materials.
-void SceneBuilder::buildTextureElement(KFbxLayer& layer, const fbxdoc::Record* element, int model,
-                                       int geometryObject) {
+void SceneBuilder::buildTextureElement(KFbxLayer& layer, int model, int geometryObject) {
     layer.mTextures.reset(new KFbxLayerElementTexture());
     KFbxLayerElementTexture& textures = *layer.mTextures;
     std::vector<KFbxTexture*> list = texturesConnectedTo(model);
@@ -213,15 +179,6 @@ void SceneBuilder::buildTextureElement(KFbxLayer& layer, const fbxdoc::Record* e
         list = materialTexturesOf(model);
     }
     textures.mDirect.mItems = list;
-    if (element != nullptr) {
-        const LayerElementData modes = readModes(*element);
-        textures.mMappingMode = modes.mapping;
-        textures.mReferenceMode = modes.reference;
-        textures.mIndex.mItems = indicesWithin(element->child("TextureId"), list.size());
-    } else {
-        textures.mMappingMode = KFbxLayerElement::eALL_SAME;
-        textures.mReferenceMode = KFbxLayerElement::eDIRECT;
-    }
 }
 
 std::vector<KFbxSurfaceMaterial*> SceneBuilder::materialsOf(int model) const {

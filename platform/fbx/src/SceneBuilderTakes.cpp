@@ -124,10 +124,10 @@ private:
     size_t mNext = 0;
 };
 
-// 7.x packs a key's two tangent weights into one float slot as two 16-bit fixed-point numbers; ASCII
-// files write that slot as the integer it holds.
+// 7.x packs a key's two tangent weights into one float slot as two 16-bit fixed-point numbers. Binary
+// files store the float whose bits they are; ASCII files write the integer, or else the float.
 uint32_t packedBits(double slot, bool binary) {
-    if (binary) {
+    if (binary || slot != std::floor(slot)) {
         const float value = static_cast<float>(slot);
         uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof(bits));
@@ -189,6 +189,15 @@ KTime timeAt(const std::vector<int64_t>& times, size_t i) {
 
 } // namespace
 
+// A name already taken (by "Default" or an earlier take) is not added again.
+bool SceneBuilder::addTakeOnce(const std::string& name) {
+    if (!mTakeNames.insert(name).second) {
+        return false;
+    }
+    addTake(name);
+    return true;
+}
+
 KFbxTakeInfo& SceneBuilder::addTake(const std::string& name) {
     mContent->takes.push_back(std::make_unique<KFbxTakeInfo>());
     mContent->takes.back()->mName = name;
@@ -211,25 +220,16 @@ void SceneBuilder::setCurve(KFbxNode& node, int take, int channel, const Curve* 
     }
 }
 
-bool SceneBuilder::isTakeName(const std::string& name) const {
-    for (const auto& take : mContent->takes) {
-        if (name == take->mName.Buffer()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void SceneBuilder::readTakes6() {
     const fbxdoc::Record* takes = mDocument.root.child("Takes");
     if (takes == nullptr) {
         return;
     }
     for (const fbxdoc::Record& record : takes->children) {
-        if (record.name != "Take" || isTakeName(record.textAt(0))) {
+        if (record.name != "Take" || !addTakeOnce(record.textAt(0))) {
             continue;
         }
-        KFbxTakeInfo& take = addTake(record.textAt(0));
+        KFbxTakeInfo& take = *mContent->takes.back();
         const fbxdoc::Record* local = record.child("LocalTime");
         const fbxdoc::Record* reference = record.child("ReferenceTime");
         const std::vector<int64_t> localTimes = local != nullptr ? local->integers() : std::vector<int64_t>();
@@ -297,10 +297,10 @@ const Curve* SceneBuilder::readCurve6(const fbxdoc::Record& channel) {
 void SceneBuilder::readTakes7() {
     const std::vector<Object>& objects = mGraph.objects();
     for (size_t stack = 0; stack < objects.size(); ++stack) {
-        if (objects[stack].record->name != "AnimationStack" || isTakeName(objects[stack].name)) {
+        if (objects[stack].record->name != "AnimationStack" || !addTakeOnce(objects[stack].name)) {
             continue;
         }
-        KFbxTakeInfo& take = addTake(objects[stack].name);
+        KFbxTakeInfo& take = *mContent->takes.back();
         const PropertyTable properties = mGraph.properties(static_cast<int>(stack));
         const auto ticks = [&properties](const char* name) {
             const double value = properties.number(name, 0.0);

@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fbxdoc {
 namespace {
@@ -17,16 +14,11 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using Type = Property::Type;
 
-const std::filesystem::path kFixtures = HERDER_FBX_FIXTURES;
-
-std::vector<uint8_t> readFixture(const std::string& name) {
-    std::ifstream file(kFixtures / name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
+using testfbx::readFixture;
 
 #define SKIP_WITHOUT_FIXTURES()                                                                              \
-    if (!std::filesystem::is_directory(kFixtures)) {                                                         \
-        GTEST_SKIP() << "no fixture folder " << kFixtures;                                                   \
+    if (!testfbx::haveFixtures()) {                                                                          \
+        GTEST_SKIP() << "no fixture folder " << testfbx::kFixtureFolder;                                     \
     }
 
 Document parseOrFail(const std::vector<uint8_t>& bytes) {
@@ -58,30 +50,9 @@ const Record& at(const Record& from, std::initializer_list<const char*> path) {
     return *record;
 }
 
-struct FixtureInfo {
-    const char* file;
-    uint32_t version;
-    bool binary;
-};
-
-const FixtureInfo kAllFixtures[] = {
-    {"blender_279_sausage_7400_binary.fbx", 7400, true},
-    {"max2009_cube_texture_6100_ascii.fbx", 6100, false},
-    {"max2009_cube_texture_6100_binary.fbx", 6100, true},
-    {"max_transformed_skin_6100_ascii.fbx", 6100, false},
-    {"max_transformed_skin_7500_binary.fbx", 7500, true},
-    {"maya_anim_interpolation_6100_ascii.fbx", 6100, false},
-    {"maya_cube_6100_ascii.fbx", 6100, false},
-    {"maya_cube_6100_binary.fbx", 6100, true},
-    {"maya_cube_7400_binary.fbx", 7400, true},
-    {"maya_cube_7500_ascii.fbx", 7500, false},
-    {"maya_cube_7500_binary.fbx", 7500, true},
-    {"maya_game_sausage_6100_ascii_wiggle.fbx", 6100, false},
-};
-
 TEST(FbxFixtures, EveryFileIsRecognisedAndParsesWithItsVersionAndEncoding) {
     SKIP_WITHOUT_FIXTURES();
-    for (const FixtureInfo& fixture : kAllFixtures) {
+    for (const testfbx::FixtureInfo& fixture : testfbx::kAllFixtures) {
         SCOPED_TRACE(fixture.file);
         const std::vector<uint8_t> bytes = readFixture(fixture.file);
         EXPECT_TRUE(looksLikeFbx(bytes));
@@ -258,7 +229,8 @@ TEST(FbxBinary, ReadsEveryPropertyTypeWithNarrowAndWideRecordHeaders) {
         const std::vector<uint8_t> bytes = binaryFbx(
             version,
             {BinaryNode{"Scalars",
-                        {testfbx::scalar<uint8_t>('C', 1), testfbx::scalar<int16_t>('Y', -2),
+                        {testfbx::scalar<uint8_t>('C', 'Y'), testfbx::scalar<uint8_t>('C', 'T'),
+                         testfbx::scalar<uint8_t>('C', 1), testfbx::scalar<int16_t>('Y', -2),
                          testfbx::scalar<int32_t>('I', -300000),
                          testfbx::scalar<int64_t>('L', int64_t(1) << 40), testfbx::scalar<float>('F', 0.25f),
                          testfbx::scalar<double>('D', -1.5), testfbx::text('S', std::string("a\0b", 3)),
@@ -267,7 +239,7 @@ TEST(FbxBinary, ReadsEveryPropertyTypeWithNarrowAndWideRecordHeaders) {
              BinaryNode{"Parent",
                         {},
                         {BinaryNode{"Plain",
-                                    {testfbx::array<uint8_t>('b', {0, 2}, false),
+                                    {testfbx::array<uint8_t>('b', {0, 1, 'T', 'Y'}, false),
                                      testfbx::array<int32_t>('i', {-1, 2}, false),
                                      testfbx::array<int64_t>('l', {int64_t(1) << 50}, false),
                                      testfbx::array<float>('f', {0.5f}, false),
@@ -284,21 +256,21 @@ TEST(FbxBinary, ReadsEveryPropertyTypeWithNarrowAndWideRecordHeaders) {
         EXPECT_TRUE(document.binary);
 
         const Record& scalars = at(document.root, {"Scalars"});
-        ASSERT_EQ(scalars.properties.size(), 8u);
-        const std::vector<Type> types = {Type::Bool,   Type::Int64,  Type::Int64,  Type::Int64,
-                                         Type::Double, Type::Double, Type::String, Type::Raw};
+        ASSERT_EQ(scalars.properties.size(), 10u);
+        const std::vector<Type> types = {Type::Bool,  Type::Bool,   Type::Bool,   Type::Int64,  Type::Int64,
+                                         Type::Int64, Type::Double, Type::Double, Type::String, Type::Raw};
         for (size_t i = 0; i < types.size(); ++i) {
             EXPECT_EQ(scalars.properties[i].type, types[i]) << "property " << i;
         }
-        EXPECT_THAT(scalars.integers(), ElementsAre(1, -2, -300000, int64_t(1) << 40, 0, -1));
-        EXPECT_EQ(scalars.properties[4].real, 0.25);
-        EXPECT_EQ(scalars.textAt(6), std::string("a\0b", 3));
-        EXPECT_EQ(scalars.properties[7].text, "raw");
+        EXPECT_THAT(scalars.integers(), ElementsAre(1, 0, 1, -2, -300000, int64_t(1) << 40, 0, -1));
+        EXPECT_EQ(scalars.properties[6].real, 0.25);
+        EXPECT_EQ(scalars.textAt(8), std::string("a\0b", 3));
+        EXPECT_EQ(scalars.properties[9].text, "raw");
 
         const Record& plain = at(document.root, {"Parent", "Plain"});
         ASSERT_EQ(plain.properties.size(), 5u);
         EXPECT_EQ(plain.properties[0].type, Type::BoolArray);
-        EXPECT_THAT(plain.properties[0].integers, ElementsAre(0, 1));
+        EXPECT_THAT(plain.properties[0].integers, ElementsAre(0, 1, 0, 1));
         EXPECT_THAT(plain.properties[1].integers, ElementsAre(-1, 2));
         EXPECT_THAT(plain.properties[2].integers, ElementsAre(int64_t(1) << 50));
         EXPECT_THAT(plain.properties[3].reals, ElementsAre(0.5));
@@ -341,7 +313,7 @@ TEST(FbxRecord, FlattensScalarListsAndArraysAlikeAndSaturatesIntegers) {
     record.properties[3].integers = {-4, 5};
     record.properties[4].type = Type::Double;
     record.properties[4].real = -2.75;
-    EXPECT_THAT(record.numbers().size(), 8u);
+    EXPECT_THAT(record.numbers(), ElementsAre(3, 1.5, 1e300, -1e300, ::testing::IsNan(), -4, 5, -2.75));
     EXPECT_THAT(record.integers(), ElementsAre(3, 1, INT64_MAX, INT64_MIN, 0, -4, 5, -2));
     EXPECT_EQ(record.textAt(0), "skipped");
     EXPECT_EQ(record.textAt(1), "");

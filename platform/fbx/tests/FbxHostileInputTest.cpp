@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 namespace fbxdoc {
 namespace {
 
@@ -42,8 +38,12 @@ std::vector<uint8_t> oneRecord(const std::string& property) {
 }
 
 const std::vector<uint8_t> kValid = oneRecord(testfbx::scalar<int32_t>('I', 5));
+// "P" holds a 5-byte property and then the child "C", whose header starts at kChildHeader.
 const std::vector<uint8_t> kParentAndChild =
-    binaryFbx(7400, {BinaryNode{"P", {}, {BinaryNode{"C", {testfbx::scalar<int32_t>('I', 5)}, {}}}}});
+    binaryFbx(7400, {BinaryNode{"P",
+                                {testfbx::scalar<int32_t>('I', 7)},
+                                {BinaryNode{"C", {testfbx::scalar<int32_t>('I', 5)}, {}}}}});
+constexpr size_t kChildHeader = kFirstProperties + 5;
 const std::string kTwoDoubles = testfbx::plainBytes<double>({1, 2});
 
 BinaryNode nested(int depth) {
@@ -69,73 +69,98 @@ std::string ascii(const std::string& body) {
 struct HostileCase {
     const char* what;
     std::vector<uint8_t> file;
+    const char* reason; // part of the reason the parser must give: the case fails where it should
 };
 
 std::vector<HostileCase> hostileCases() {
     const uint32_t parentEnd = load32(kParentAndChild, kFirstEndOffset);
     return {
-        {"empty file", {}},
-        {"truncated binary header", std::vector<uint8_t>(kValid.begin(), kValid.begin() + 25)},
-        {"binary version 5800", binaryFbx(5800, {BinaryNode{"P", {}, {}}})},
-        {"binary version 7800", binaryFbx(7800, {BinaryNode{"P", {}, {}}})},
-        {"end offset past the file", patched(kValid, kFirstEndOffset, uint32_t(kValid.size() + 100))},
-        {"end offset before the property list ends", patched(kValid, kFirstEndOffset, kFirstProperties)},
-        {"child ends past its parent", patched(kParentAndChild, kFirstProperties, parentEnd + 4)},
-        {"property count above the list length", patched(kValid, kFirstPropertyCount, 9)},
-        {"property list length too short", patched(kValid, kFirstPropertyListLength, 4)},
-        {"property list length too long", patched(kValid, kFirstPropertyListLength, 6)},
-        {"top level without its null record", std::vector<uint8_t>(kValid.begin(), kValid.end() - 16 - 13)},
-        {"unknown property type", oneRecord("Z1234")},
-        {"truncated scalar", oneRecord("D1234")},
-        {"string longer than its record", oneRecord("S" + bytesOf(uint32_t(1000)) + "abc")},
-        {"unknown array encoding", oneRecord(arrayWithHeader('d', 1, 2, bytesOf(1.0)))},
-        {"plain array shorter than its count", oneRecord(arrayWithHeader('d', 3, 0, kTwoDoubles))},
-        {"plain array longer than its count", oneRecord(arrayWithHeader('d', 1, 0, kTwoDoubles))},
-        {"zlib array inflates short", oneRecord(arrayWithHeader('d', 3, 1, testfbx::compress(kTwoDoubles)))},
-        {"zlib array inflates long", oneRecord(arrayWithHeader('d', 1, 1, testfbx::compress(kTwoDoubles)))},
-        {"damaged zlib stream", oneRecord(arrayWithHeader('i', 2, 1, "not zlib"))},
+        {"empty file", {}, "no FBXVersion"},
+        {"truncated binary header", std::vector<uint8_t>(kValid.begin(), kValid.begin() + 25),
+         "binary FBX header"},
+        {"binary version 5800", binaryFbx(5800, {BinaryNode{"P", {}, {}}}), "version 5800"},
+        {"binary version 7800", binaryFbx(7800, {BinaryNode{"P", {}, {}}}), "version 7800"},
+        {"end offset past the file", patched(kValid, kFirstEndOffset, uint32_t(kValid.size() + 100)),
+         "end outside its parent"},
+        {"end offset before the property list ends", patched(kValid, kFirstEndOffset, kFirstProperties),
+         "property list past its record"},
+        {"child ends past its parent", patched(kParentAndChild, kChildHeader, parentEnd + 4),
+         "end outside its parent"},
+        {"property count above the list length", patched(kValid, kFirstPropertyCount, 9),
+         "property list past its record"},
+        {"property list length too short", patched(kValid, kFirstPropertyListLength, 4), "truncated value"},
+        {"property list length too long", patched(kParentAndChild, kFirstPropertyListLength, 6),
+         "does not match its properties"},
+        {"top level without its null record", std::vector<uint8_t>(kValid.begin(), kValid.end() - 16 - 13),
+         "truncated record header"},
+        {"unknown property type", oneRecord("Z1234"), "unknown property type"},
+        {"truncated scalar", oneRecord("D1234"), "truncated value"},
+        {"string longer than its record", oneRecord("S" + bytesOf(uint32_t(1000)) + "abc"), "text past"},
+        {"unknown array encoding", oneRecord(arrayWithHeader('d', 1, 2, bytesOf(1.0))),
+         "unknown array encoding"},
+        {"plain array shorter than its count", oneRecord(arrayWithHeader('d', 3, 0, kTwoDoubles)),
+         "does not match its element count"},
+        {"plain array longer than its count", oneRecord(arrayWithHeader('d', 1, 0, kTwoDoubles)),
+         "does not match its element count"},
+        {"zlib array inflates short", oneRecord(arrayWithHeader('d', 3, 1, testfbx::compress(kTwoDoubles))),
+         "does not match its element count"},
+        {"zlib array inflates long", oneRecord(arrayWithHeader('d', 1, 1, testfbx::compress(kTwoDoubles))),
+         "does not match its element count"},
+        {"damaged zlib stream", oneRecord(arrayWithHeader('i', 2, 1, "not zlib")), "damaged"},
+        {"array stored past its record",
+         oneRecord("d" + bytesOf(uint32_t(1)) + bytesOf(uint32_t(0)) + bytesOf(uint32_t(8)) + "1234"),
+         "array past its record"},
         {"array count above the limit",
-         oneRecord(arrayWithHeader('b', uint32_t(kMaxArrayElements + 1), 1, testfbx::compress("\1")))},
+         oneRecord(arrayWithHeader('b', uint32_t(kMaxArrayElements + 1), 1, testfbx::compress("\1"))),
+         "array too long"},
         {"zlib array declaring more than deflate can hold",
-         oneRecord(arrayWithHeader('d', uint32_t(1) << 27, 1, testfbx::compress(kTwoDoubles)))},
-        {"binary nesting one deeper than the limit", binaryFbx(7500, {nested(kMaxNestingDepth + 1)})},
-        {"ASCII nesting one deeper than the limit", bytes(asciiNested(kMaxNestingDepth + 1))},
-        {"ASCII nesting far deeper than the limit", bytes(asciiNested(100000))},
-        {"ASCII version 5800", bytes("FBXHeaderExtension: {\n FBXVersion: 5800\n}\n")},
-        {"ASCII version 7800", bytes("FBXHeaderExtension: {\n FBXVersion: 7800\n}\n")},
-        {"ASCII version 6000", bytes("FBXHeaderExtension: {\n FBXVersion: 6000\n}\n")},
-        {"ASCII version as text", bytes("FBXHeaderExtension: {\n FBXVersion: \"6100\"\n}\n")},
-        {"ASCII without FBXVersion", bytes("FBXHeaderExtension: {\n}\nObjects: {\n}\n")},
-        {"ASCII without header extension", bytes("Objects: {\n FBXVersion: 6100\n}\n")},
-        {"unterminated string", bytes(ascii("A: \"abc\n"))},
-        {"unterminated brace", bytes(ascii("A: {\n B: 1\n"))},
-        {"'}' without '{'", bytes(ascii("}\n"))},
-        {"name without ':'", bytes(ascii("A 1\n"))},
-        {"value missing after ','", bytes(ascii("A: 1,"))},
-        {"value list running into a record", bytes(ascii("A: 1,\nB: 2\n"))},
-        {"NUL byte as a value", bytes(ascii(std::string("A: \0\n", 5)))},
-        {"number with two points", bytes(ascii("A: 1.2.3\n"))},
-        {"number without exponent digits", bytes(ascii("A: 1e\n"))},
-        {"number with two signs", bytes(ascii("A: +-1\n"))},
-        {"number with letters", bytes(ascii("A: 12abc\n"))},
-        {"integer out of range", bytes(ascii("A: 99999999999999999999\n"))},
-        {"double out of range", bytes(ascii("A: 1e999\n"))},
-        {"array with more values than declared", bytes(ascii("A: *1 {\n a: 1,2\n}\n"))},
-        {"array with fewer values than declared", bytes(ascii("A: *3 {\n a: 1,2\n}\n"))},
-        {"array length above the limit", bytes(ascii("A: *999999999999 {\n a: 1\n}\n"))},
-        {"array without its length", bytes(ascii("A: * {\n a: 1\n}\n"))},
-        {"array without 'a:'", bytes(ascii("A: *1 {\n b: 1\n}\n"))},
-        {"array with text", bytes(ascii("A: *1 {\n a: \"1\"\n}\n"))},
-        {"unterminated array", bytes(ascii("A: *2 {\n a: 1,2\n"))},
+         oneRecord(arrayWithHeader('d', uint32_t(1) << 27, 1, testfbx::compress(kTwoDoubles))),
+         "more data than it can hold"},
+        {"binary nesting one deeper than the limit", binaryFbx(7500, {nested(kMaxNestingDepth + 1)}),
+         "nested too deep"},
+        {"ASCII nesting one deeper than the limit", bytes(asciiNested(kMaxNestingDepth + 1)),
+         "nested too deep"},
+        {"ASCII nesting far deeper than the limit", bytes(asciiNested(100000)), "nested too deep"},
+        {"ASCII version 5800", bytes("FBXHeaderExtension: {\n FBXVersion: 5800\n}\n"), "version 5800"},
+        {"ASCII version 7800", bytes("FBXHeaderExtension: {\n FBXVersion: 7800\n}\n"), "version 7800"},
+        {"ASCII version 6000", bytes("FBXHeaderExtension: {\n FBXVersion: 6000\n}\n"), "version 6000"},
+        {"ASCII version as text", bytes("FBXHeaderExtension: {\n FBXVersion: \"6100\"\n}\n"),
+         "no FBXVersion"},
+        {"ASCII without FBXVersion", bytes("FBXHeaderExtension: {\n}\nObjects: {\n}\n"), "no FBXVersion"},
+        {"ASCII without header extension", bytes("Objects: {\n FBXVersion: 6100\n}\n"), "no FBXVersion"},
+        {"unterminated string", bytes(ascii("A: \"abc\n")), "unterminated string"},
+        {"unterminated brace", bytes(ascii("A: {\n B: 1\n")), "unterminated '{'"},
+        {"'}' without '{'", bytes(ascii("}\n")), "without its '{'"},
+        {"name without ':'", bytes(ascii("A 1\n")), "record name"},
+        {"value missing after ','", bytes(ascii("A: 1,")), "missing value"},
+        {"value list running into a record", bytes(ascii("A: 1,\nB: 2\n")), "record name"},
+        {"NUL byte as a value", bytes(ascii(std::string("A: \0\n", 5))), "unexpected character"},
+        {"number with two points", bytes(ascii("A: 1.2.3\n")), "malformed number"},
+        {"number without exponent digits", bytes(ascii("A: 1e\n")), "malformed number"},
+        {"number with two signs", bytes(ascii("A: +-1\n")), "malformed number"},
+        {"number with letters", bytes(ascii("A: 12abc\n")), "malformed number"},
+        {"integer out of range", bytes(ascii("A: 99999999999999999999\n")), "malformed number"},
+        {"double out of range", bytes(ascii("A: 1e999\n")), "malformed number"},
+        {"array with more values than declared", bytes(ascii("A: *1 {\n a: 1,2\n}\n")),
+         "longer than its length"},
+        {"array with fewer values than declared", bytes(ascii("A: *3 {\n a: 1,2\n}\n")),
+         "shorter than its length"},
+        {"array length above the limit", bytes(ascii("A: *999999999999 {\n a: 1\n}\n")), "bad array length"},
+        {"array without its length", bytes(ascii("A: * {\n a: 1\n}\n")), "bad array length"},
+        {"array without 'a:'", bytes(ascii("A: *1 {\n b: 1\n}\n")), "expected 'a:'"},
+        {"array with text", bytes(ascii("A: *1 {\n a: \"1\"\n}\n")), "malformed number"},
+        {"array with a trailing comma", bytes(ascii("A: *3 {\n a: 1,2,\n}\n")), "malformed number"},
+        {"array values without commas", bytes(ascii("A: *2 {\n a: 1 2\n}\n")), "expected ',' or '}'"},
+        {"unterminated array", bytes(ascii("A: *2 {\n a: 1,2\n")), "expected ',' or '}'"},
     };
 }
 
-TEST(FbxHostileInput, EveryDamagedFileIsRefusedWithAReason) {
+TEST(FbxHostileInput, EveryDamagedFileIsRefusedForItsReason) {
     for (const HostileCase& hostile : hostileCases()) {
         Document document;
         std::string error;
         EXPECT_FALSE(parseDocument(hostile.file, document, &error)) << hostile.what;
-        EXPECT_FALSE(error.empty()) << hostile.what;
+        EXPECT_NE(error.find(hostile.reason), std::string::npos) << hostile.what << ": " << error;
     }
 }
 
@@ -159,16 +184,13 @@ TEST(FbxHostileInput, ARefusedFileLeavesTheDocumentAlone) {
 
 // --- Real files, truncated and with flipped bytes ---
 
-const std::filesystem::path kFixtures = HERDER_FBX_FIXTURES;
-
-class DamagedFixture : public ::testing::TestWithParam<const char*> {
+class DamagedFixture : public ::testing::TestWithParam<testfbx::FixtureInfo> {
 protected:
     void SetUp() override {
-        if (!std::filesystem::is_directory(kFixtures)) {
-            GTEST_SKIP() << "no fixture folder " << kFixtures;
+        if (!testfbx::haveFixtures()) {
+            GTEST_SKIP() << "no fixture folder " << testfbx::kFixtureFolder;
         }
-        std::ifstream file(kFixtures / GetParam(), std::ios::binary);
-        original_.assign(std::istreambuf_iterator<char>(file), {});
+        original_ = testfbx::readFixture(GetParam().file);
         ASSERT_FALSE(original_.empty());
     }
 
@@ -208,14 +230,11 @@ TEST_P(DamagedFixture, FlippedBytesParseOrAreRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllFixtures, DamagedFixture,
-    ::testing::Values("blender_279_sausage_7400_binary.fbx", "max2009_cube_texture_6100_ascii.fbx",
-                      "max2009_cube_texture_6100_binary.fbx", "max_transformed_skin_6100_ascii.fbx",
-                      "max_transformed_skin_7500_binary.fbx", "maya_anim_interpolation_6100_ascii.fbx",
-                      "maya_cube_6100_ascii.fbx", "maya_cube_6100_binary.fbx", "maya_cube_7400_binary.fbx",
-                      "maya_cube_7500_ascii.fbx", "maya_cube_7500_binary.fbx",
-                      "maya_game_sausage_6100_ascii_wiggle.fbx"));
+INSTANTIATE_TEST_SUITE_P(AllFixtures, DamagedFixture, ::testing::ValuesIn(testfbx::kAllFixtures),
+                         [](const ::testing::TestParamInfo<testfbx::FixtureInfo>& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
 
 } // namespace
 } // namespace fbxdoc

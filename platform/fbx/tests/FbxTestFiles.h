@@ -1,15 +1,56 @@
-// Writes small binary FBX files field by field, so that tests can build valid files and then break
-// exactly one field of them.
+// The test files: the real exporters' files in the shared fixture folder, and small binary FBX files
+// written field by field, so that tests can build valid files and then break exactly one field of them.
 #pragma once
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace testfbx {
+
+inline const std::filesystem::path kFixtureFolder = HERDER_FBX_FIXTURES;
+
+inline bool haveFixtures() {
+    return std::filesystem::is_directory(kFixtureFolder);
+}
+
+inline std::vector<uint8_t> readFixture(const std::string& name) {
+    std::ifstream file(kFixtureFolder / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+struct FixtureInfo {
+    const char* file;
+    uint32_t version;
+    bool binary;
+};
+
+// Names a fixture in test listings.
+inline void PrintTo(const FixtureInfo& fixture, std::ostream* out) {
+    *out << fixture.file;
+}
+
+inline const FixtureInfo kAllFixtures[] = {
+    {"blender_279_sausage_7400_binary.fbx", 7400, true},
+    {"max2009_cube_texture_6100_ascii.fbx", 6100, false},
+    {"max2009_cube_texture_6100_binary.fbx", 6100, true},
+    {"max_transformed_skin_6100_ascii.fbx", 6100, false},
+    {"max_transformed_skin_7500_binary.fbx", 7500, true},
+    {"maya_anim_interpolation_6100_ascii.fbx", 6100, false},
+    {"maya_cube_6100_ascii.fbx", 6100, false},
+    {"maya_cube_6100_binary.fbx", 6100, true},
+    {"maya_cube_7400_binary.fbx", 7400, true},
+    {"maya_cube_7500_ascii.fbx", 7500, false},
+    {"maya_cube_7500_binary.fbx", 7500, true},
+    {"maya_game_sausage_6100_ascii_wiggle.fbx", 6100, false},
+};
 
 struct BinaryNode {
     std::string name;
