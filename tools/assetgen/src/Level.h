@@ -1,0 +1,66 @@
+// The level's fixed numbers and the ground the demo level gives them. Everything is designed in
+// world coordinates (Y up) and mapped into each mesh's model space with the inverse of the
+// placement the game applies, so the generator and the tests share one mapping.
+#ifndef HERDER_ASSETGEN_LEVEL_H
+#define HERDER_ASSETGEN_LEVEL_H
+
+#include "Mesh.h"
+
+#include <array>
+
+namespace assetgen {
+
+// How the game puts a model into the world: control points times the scale, turned about Y as the
+// physics actor's orientation turns them (rows (cos a, 0, sin a), (0, 1, 0), (-sin a, 0, cos a)),
+// then moved to the position.
+struct Placement {
+    double scale;
+    double yawDegrees;
+    Vec3 position;
+};
+
+Vec3 toWorld(const Placement& placement, Vec3 model);
+Vec3 toModel(const Placement& placement, Vec3 world);
+// Directions (normals) turn without scale or move.
+Vec3 directionToWorld(const Placement& placement, Vec3 model);
+Vec3 directionToModel(const Placement& placement, Vec3 world);
+
+inline constexpr Placement terrainPlacement{0.015, 90, {-285, 10, -275}};
+inline constexpr Placement canyonPlacement{0.015, 90, {-270, 15.5, -350}};
+inline constexpr Placement powerPlantPlacement{0.02, 0, {-110, 15, -240}};
+inline constexpr Placement skyPlacement{0.2, 0, {0, -20, 0}};
+
+inline constexpr Vec3 playerStart{0, 5, 0};
+inline constexpr Vec3 goal{-110, 15, -240};
+inline constexpr std::array<Vec3, 7> waypoints{{{-40.5126, -16.1909, 8.51358},
+                                                {-96.6539, -12.3899, -12.4644},
+                                                {-129.514, -9.46986, -22.6871},
+                                                {-164.342, -9.29911, -20.9004},
+                                                {-189.127, -12.5628, 6.49778},
+                                                {-181.132, -16.6827, 47.278},
+                                                {-206.921, -17.007, 53.8851}}};
+// The ground covers this rectangle of the world (x from west to east, z from south to north); cliffs
+// rise along its edges.
+struct Bounds {
+    double west, east, south, north;
+};
+inline constexpr Bounds levelBounds{-245, 45, -280, 90};
+
+// Sheep i starts at (i*10 - 30, 10, -20).
+Vec3 sheepStart(int index);
+
+// The height of the walkable ground at a world point: the plateau, the plain that rises to the power
+// plant, the canyon cut into them, and the cliffs at the level's edge.
+double groundHeight(double x, double z);
+// How deep the canyon is cut below the open ground there (0 outside the canyon).
+double canyonDepth(double x, double z);
+
+// The level meshes in their model spaces.
+Mesh terrainMesh();
+Mesh canyonMesh();
+Mesh powerPlantMesh();
+Mesh skyMesh();
+
+} // namespace assetgen
+
+#endif

@@ -1,0 +1,130 @@
+// The written set: exactly the files the level loads, the same bytes on every run, and textures that
+// come back through the game's own TGA sequence as they were painted.
+#include "AssetSet.h"
+#include "Models.h"
+#include "Textures.h"
+
+#include "TempDirectory.h"
+
+#include <TgaConvert.h>
+#include <TgaImage.h>
+#include <TgaRead.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace {
+
+using namespace assetgen;
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(AssetSet, WritesExactlyTheLevelsFilesWithTheSameBytesEveryRun) {
+    TempDirectory first, second;
+    ASSERT_EQ(writeAssetSet(first.path.string()), "");
+    ASSERT_EQ(writeAssetSet(second.path.string()), "");
+
+    const std::set<std::string> expected = {"Schachbrettkugel100.fbx",
+                                            "AniTarvelinRun5.fbx",
+                                            "AniSheepRun2.fbx",
+                                            "Flag.fbx",
+                                            "Rocket.fbx",
+                                            "Level01Boden3.fbx",
+                                            "Sky.fbx",
+                                            "Level01Version6.fbx",
+                                            "Oeltank.fbx",
+                                            "AniWolfRun4.fbx",
+                                            "checkerboard.tga",
+                                            "Tarvelin.tga",
+                                            "AniSheepRun2.tga",
+                                            "Flag.tga",
+                                            "Rocket.tga",
+                                            "Terrain2.tga",
+                                            "Skyred.tga",
+                                            "orange.tga",
+                                            "Oeltank.tga",
+                                            "Wolf2.tga"};
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(first.path))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, expected);
+
+    for (const std::string& name : expected) {
+        const std::string bytes = contents(first.path / name);
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_TRUE(bytes == contents(second.path / name)) << name << " differs between two runs";
+    }
+}
+
+TEST(AssetSet, ReportsADirectoryItCannotWriteTo) {
+    TempDirectory directory;
+    EXPECT_NE(writeAssetSet(directory.file("missing")), "");
+}
+
+TEST(AssetSet, EveryModelNamesItsOwnTextureAndTheTexturesAreTheSet) {
+    std::set<std::string> named, painted;
+    for (const ModelAsset& asset : modelAssets()) {
+        EXPECT_EQ(asset.build().textureFile, asset.textureFile) << asset.fbxFile;
+        named.insert(asset.textureFile);
+    }
+    for (const TextureAsset& asset : textureAssets())
+        painted.insert(asset.file);
+    EXPECT_EQ(named, painted);
+}
+
+// The texture as the game uploads it: read, flipped to bottom-up rows running left to right, and
+// converted to 24-bit blue-green-red.
+std::vector<std::uint8_t> readAsTheGameDoes(const std::string& path, TgaImage& image) {
+    EXPECT_EQ(tgaRead(&image, path.c_str()), 0) << path;
+    if (tgaIsRightToLeft(&image))
+        tgaFlipHorizontal(&image);
+    if (tgaIsTopToBottom(&image))
+        tgaFlipVertical(&image);
+    tgaConvertDepth(&image, 24);
+    std::vector<std::uint8_t> pixels(image.imageData, image.imageData + image.width * image.height * 3);
+    tgaFree(&image);
+    return pixels;
+}
+
+// The painted image with its rows from the bottom up, three bytes a pixel.
+std::vector<std::uint8_t> bottomUpBgr(const Image& image) {
+    const int channels = (image.kind == TgaKind::Grey || image.kind == TgaKind::GreyRle) ? 1 : 3;
+    std::vector<std::uint8_t> pixels;
+    for (int row = image.height - 1; row >= 0; --row)
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                pixels.push_back(image.pixels[(row * image.width + x) * channels + (channels == 3 ? c : 0)]);
+    return pixels;
+}
+
+bool powerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+TEST(AssetSet, TexturesReadBackThroughTheGamesSequenceAsPainted) {
+    TempDirectory directory;
+    std::set<int> imageTypes;
+    for (const TextureAsset& asset : textureAssets()) {
+        Image image = asset.paint();
+        const std::string path = directory.file(asset.file);
+        ASSERT_EQ(writeTexture(path, image), 0) << asset.file;
+        TgaImage read{};
+        const std::vector<std::uint8_t> pixels = readAsTheGameDoes(path, read);
+        imageTypes.insert(read.imageType);
+        EXPECT_EQ(read.width, image.width) << asset.file;
+        EXPECT_EQ(read.height, image.height) << asset.file;
+        EXPECT_EQ(read.pixelDepth, 24) << asset.file;
+        EXPECT_TRUE(powerOfTwo(read.width) && powerOfTwo(read.height)) << asset.file;
+        EXPECT_TRUE(pixels == bottomUpBgr(image)) << asset.file << " does not read back as painted";
+    }
+    // True colour, grey, and the run-length encoded form of each.
+    EXPECT_EQ(imageTypes, (std::set<int>{2, 3, 10, 11}));
+}
+
+} // namespace
