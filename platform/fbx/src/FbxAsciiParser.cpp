@@ -15,6 +15,8 @@ namespace {
 constexpr uint32_t kAsciiVersion6 = 6100;
 constexpr uint32_t kFirstAsciiVersion7 = 7000;
 constexpr uint32_t kLastAsciiVersion7 = 7700;
+// Value lists at least this long that hold only numbers become one array property.
+constexpr size_t kMinListAsArray = 16;
 
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -201,8 +203,36 @@ private:
     }
 
     bool parseValues(Record& out) {
-        out.properties.reserve(valuesBeforeNextRecord());
+        const size_t values = valuesBeforeNextRecord();
+        if (values >= kMinListAsArray && readNumberList(out, values)) {
+            return true;
+        }
+        out.properties.reserve(values);
         return readList([&] { return readValue(out.properties.emplace_back()); });
+    }
+
+    // 6.x writes whole arrays as long value lists. Kept as one array property they cost a few bytes a
+    // value instead of a Property each. A list that turns out not to be all numbers (6.x curve keys mix
+    // in letters) is left untouched, pos_ back at its start, for the general reader.
+    bool readNumberList(Record& out, size_t values) {
+        const char* start = pos_;
+        Property array;
+        array.type = Property::Type::Int64Array;
+        array.integers.reserve(values);
+        const auto readElement = [&] {
+            Number number;
+            if (atEnd() || !isNumberStart(*pos_) || !parseNumber(readRun(isNumberChar), number)) {
+                return false;
+            }
+            appendToArray(array, number);
+            return true;
+        };
+        if (!readList(readElement)) {
+            pos_ = start;
+            return false;
+        }
+        out.properties.push_back(std::move(array));
+        return true;
     }
 
     bool readValue(Property& property) {

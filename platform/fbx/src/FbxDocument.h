@@ -27,6 +27,7 @@ inline int64_t saturatingInt(double value) {
 // One value of a record. Binary files say the type of each value; ASCII values are typed by their
 // spelling: a quoted text is String, a number with '.', 'e' or 'E' is Double, other numbers Int64,
 // and an ASCII 7.x array "*N { a: ... }" is DoubleArray or Int64Array (Double if any element is).
+// An ASCII 6.x value list of 16 or more values that are all numbers is one such array too.
 struct Property {
     enum class Type { Bool, Int64, Double, String, Raw, BoolArray, Int64Array, DoubleArray };
     Type type = Type::Int64;
@@ -48,8 +49,8 @@ struct Record {
 
     // The first child of that name, or null.
     const Record* child(const std::string& childName) const;
-    // Every number this record holds, flattened in order: one array property (binary, ASCII 7.x)
-    // or a list of scalar properties (ASCII 6.x writes long arrays as comma-separated values).
+    // Every number this record holds, flattened in order: one array property (binary, ASCII 7.x,
+    // long ASCII 6.x lists) or a list of scalar properties (short ASCII 6.x lists).
     std::vector<double> numbers() const;
     std::vector<int64_t> integers() const;
     // The text of property i, or "" when there is none or it is not a String.

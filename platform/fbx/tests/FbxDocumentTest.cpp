@@ -178,6 +178,28 @@ TEST(FbxAscii, Version6ArraysContinueOverLinesJoinedByCommas) {
     EXPECT_TRUE(at(model, {"Braced"}).children.empty());
 }
 
+TEST(FbxAscii, LongVersion6ListsOfNumbersBecomeOneArrayProperty) {
+    // 16 values and more, all numbers: one array; a letter among them or a shorter list: one value each.
+    const std::string sixteenInts = "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,-15";
+    const Document document = parseText(std::string(kHeader61) + "Ints: " + sixteenInts + "\n" +
+                                        "Reals: " + sixteenInts + ",\n 2.5\n" + "Keys: " + sixteenInts +
+                                        ",U,s\n" + "Short: 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14\n");
+    const Record& ints = at(document.root, {"Ints"});
+    ASSERT_EQ(ints.properties.size(), 1u);
+    EXPECT_EQ(ints.properties[0].type, Type::Int64Array);
+    EXPECT_EQ(ints.integers().back(), -15);
+    const Record& reals = at(document.root, {"Reals"});
+    ASSERT_EQ(reals.properties.size(), 1u);
+    EXPECT_EQ(reals.properties[0].type, Type::DoubleArray);
+    EXPECT_EQ(reals.numbers().size(), 17u);
+    EXPECT_EQ(reals.numbers().back(), 2.5);
+    const Record& keys = at(document.root, {"Keys"});
+    ASSERT_EQ(keys.properties.size(), 18u);
+    EXPECT_EQ(keys.textAt(17), "s");
+    EXPECT_EQ(keys.integers().size(), 16u);
+    EXPECT_EQ(at(document.root, {"Short"}).properties.size(), 15u);
+}
+
 TEST(FbxAscii, Version7ArraysBecomeOneArrayProperty) {
     const Document document = parseText(std::string(kHeader75) + "Ints: *4 {\n\ta: 1,-2,\n3,4\n}\n"
                                                                  "Reals: *3 {\n\ta: 1,2.5,3\n} \n"
