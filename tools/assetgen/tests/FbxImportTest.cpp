@@ -3,7 +3,7 @@
 #include "AssetSet.h"
 #include "Models.h"
 
-#include "TempDirectory.h"
+#include "AssetSetOnDisk.h"
 
 #include <fbxsdk.h>
 
@@ -16,20 +16,7 @@ namespace {
 
 using namespace assetgen;
 
-class SetOnDisk : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        directory = new TempDirectory;
-        ASSERT_EQ(writeAssetSet(directory->path.string()), "");
-    }
-    static void TearDownTestSuite() {
-        delete directory;
-        directory = nullptr;
-    }
-    static TempDirectory* directory;
-};
-
-TempDirectory* SetOnDisk::directory = nullptr;
+class SetOnDisk : public AssetSetOnDisk {};
 
 struct ManagerDeleter {
     void operator()(KFbxSdkManager* manager) const { manager->Destroy(); }

@@ -6,63 +6,21 @@
 #include "Level.h"
 #include "Models.h"
 
-#include "TempDirectory.h"
+#include "AssetSetOnDisk.h"
+#include "GameScene.h"
 #include "WorldGround.h"
 
-#include <NxControllerManager.h>
-#include <NxCooking.h>
 #include <NxPhysics.h>
 #include <fbxsdk.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using namespace assetgen;
-
-// Cooked bytes in memory, written and read back in order.
-class MemoryStream : public NxStream {
-public:
-    NxU8 readByte() const override { return read<NxU8>(); }
-    NxU16 readWord() const override { return read<NxU16>(); }
-    NxU32 readDword() const override { return read<NxU32>(); }
-    NxF32 readFloat() const override { return read<NxF32>(); }
-    NxF64 readDouble() const override { return read<NxF64>(); }
-    void readBuffer(void* buffer, NxU32 size) const override {
-        if (position + size > bytes.size())
-            throw std::runtime_error("read past the cooked bytes");
-        std::memcpy(buffer, bytes.data() + position, size);
-        position += size;
-    }
-    NxStream& storeByte(NxU8 b) override { return store(b); }
-    NxStream& storeWord(NxU16 w) override { return store(w); }
-    NxStream& storeDword(NxU32 d) override { return store(d); }
-    NxStream& storeFloat(NxF32 f) override { return store(f); }
-    NxStream& storeDouble(NxF64 f) override { return store(f); }
-    NxStream& storeBuffer(const void* buffer, NxU32 size) override {
-        const auto* first = static_cast<const std::uint8_t*>(buffer);
-        bytes.insert(bytes.end(), first, first + size);
-        return *this;
-    }
-
-private:
-    template <typename T>
-    T read() const {
-        T value;
-        readBuffer(&value, sizeof value);
-        return value;
-    }
-    template <typename T>
-    NxStream& store(T value) {
-        return storeBuffer(&value, sizeof value);
-    }
-    std::vector<std::uint8_t> bytes;
-    mutable std::size_t position = 0;
-};
 
 class NoHitReaction : public NxUserControllerHitReport {
 public:
@@ -81,36 +39,10 @@ struct Walker {
 
 class Level {
 public:
-    Level() {
-        sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION);
-        if (!sdk)
-            throw std::runtime_error("no physics SDK");
-        sdk->setParameter(NX_VISUALIZATION_SCALE, 0.5f);
-        sdk->setParameter(NX_VISUALIZE_COLLISION_SHAPES, 1.0f);
-        sdk->setParameter(NX_VISUALIZE_ACTOR_AXES, 1.0f);
-        sdk->setParameter(NX_SKIN_WIDTH, 0.01f);
-        sdk->setParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, 0.0225f);
-        sdk->setParameter(NX_BOUNCE_THRESHOLD, -2.0f);
-        NxSceneDesc sceneDesc;
-        sceneDesc.gravity = gravity;
-        scene = sdk->createScene(sceneDesc);
-        scene->setTiming(timeStep, 3, NX_TIMESTEP_FIXED);
-        NxMaterial* material = scene->getMaterialFromIndex(0);
-        material->setRestitution(0.5f);
-        material->setStaticFriction(0.5f);
-        material->setDynamicFriction(0.5f);
-        controllerManager = NxCreateControllerManager(&allocator);
-        const NxActorGroup reported[][2] = {{2, 4}, {4, 6}, {4, 10}, {3, 4}};
-        for (const auto& pair : reported)
-            scene->setActorGroupPairFlags(pair[0], pair[1], NX_NOTIFY_ON_START_TOUCH);
-        scene->setGroupCollisionFlag(9, 9, false);
-    }
+    Level() = default;
     ~Level() {
         for (const std::unique_ptr<Walker>& walker : walkers)
-            controllerManager->releaseController(*walker->controller);
-        NxReleaseControllerManager(controllerManager);
-        sdk->releaseScene(*scene);
-        NxReleasePhysicsSDK(sdk);
+            physics.manager->releaseController(*walker->controller);
     }
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -124,42 +56,19 @@ public:
         ASSERT_TRUE(importer->Initialize(path.c_str()) && importer->Import(fbxScene)) << path;
         KFbxMesh* mesh = fbxScene->GetRootNode()->GetChild(0)->GetMesh();
         ASSERT_NE(mesh, nullptr) << path;
-        std::vector<float> points;
-        for (int i = 0; i < mesh->GetControlPointsCount(); ++i)
-            for (int axis = 0; axis < 3; ++axis)
-                points.push_back(
-                    static_cast<float>(mesh->GetControlPoints()[i][axis] * float(placement.scale)));
-        std::vector<NxU32> triangles;
+        MeshGeometry geometry;
+        const float scale = float(placement.scale);
+        for (int i = 0; i < mesh->GetControlPointsCount(); ++i) {
+            const KFbxVector4& point = mesh->GetControlPoints()[i];
+            geometry.points.emplace_back(float(point[0] * scale), float(point[1] * scale),
+                                         float(point[2] * scale));
+        }
         for (int p = 0; p < mesh->GetPolygonCount(); ++p)
             for (int c = 0; c < 3; ++c)
-                triangles.push_back(static_cast<NxU32>(mesh->GetPolygonVertex(p, c)));
+                geometry.indices.push_back(static_cast<NxU32>(mesh->GetPolygonVertex(p, c)));
         manager->Destroy();
 
-        NxTriangleMeshDesc meshDesc;
-        meshDesc.numVertices = static_cast<NxU32>(points.size() / 3);
-        meshDesc.numTriangles = static_cast<NxU32>(triangles.size() / 3);
-        meshDesc.pointStrideBytes = 12;
-        meshDesc.triangleStrideBytes = 12;
-        meshDesc.points = points.data();
-        meshDesc.triangles = triangles.data();
-        meshDesc.flags = 0;
-        meshDesc.heightFieldVerticalAxis = NX_Y;
-        meshDesc.heightFieldVerticalExtent = -10000;
-        NxCookingInterface* cooking = NxGetCookingLib(NX_PHYSICS_SDK_VERSION);
-        cooking->NxInitCooking();
-        MemoryStream cooked;
-        ASSERT_TRUE(meshDesc.isValid()) << path;
-        cooking->NxCookTriangleMesh(meshDesc, cooked);
-        NxTriangleMeshShapeDesc shapeDesc;
-        shapeDesc.meshData = sdk->createTriangleMesh(cooked);
-        shapeDesc.group = 1;
-        cooking->NxCloseCooking();
-        ASSERT_NE(shapeDesc.meshData, nullptr) << path;
-        NxActorDesc actorDesc;
-        actorDesc.shapes.push_back(&shapeDesc);
-        actorDesc.density = 1.0f;
-        actorDesc.globalPose.t = NxVec3(0, -20, 0);
-        NxActor* actor = scene->createActor(actorDesc);
+        NxActor* actor = physics.meshActor(geometry, group);
         ASSERT_NE(actor, nullptr) << path;
         if (placement.yawDegrees != 0) {
             const float a = static_cast<float>(placement.yawDegrees * pi / 180);
@@ -168,7 +77,6 @@ public:
         }
         actor->setGlobalPosition(
             NxVec3(float(placement.position.x), float(placement.position.y), float(placement.position.z)));
-        actor->setGroup(group);
     }
 
     // A capsule controller standing on `position`, its centre half its height above it, as
@@ -179,7 +87,7 @@ public:
         desc.radius = radius;
         desc.callback = &hitReport;
         auto walker = std::make_unique<Walker>();
-        walker->controller = controllerManager->createController(scene, desc);
+        walker->controller = physics.manager->createController(physics.scene, desc);
         if (!walker->controller)
             throw std::runtime_error("no controller");
         walker->controller->setPosition(NxExtendedVec3(position.x, position.y + height / 2, position.z));
@@ -192,19 +100,14 @@ public:
     // One displayed frame: the moves, the physics step when due, then every walker's update: its
     // position from its actor, and steering toward its target while it is 2 or more away.
     void frame() {
-        for (const std::unique_ptr<Walker>& walker : walkers) {
-            const NxVec3 disp(walker->controllerVelocity.x * frameTime * 5.0f + gravity.x,
-                              walker->controllerVelocity.y * frameTime * 5.0f + gravity.y,
-                              walker->controllerVelocity.z * frameTime * 5.0f + gravity.z);
-            NxU32 flags = 0;
-            walker->controller->move(disp, 6, 1e-7f, flags, 1.0f);
-        }
+        for (const std::unique_ptr<Walker>& walker : walkers)
+            physics.moveLikeGame(walker->controller, walker->controllerVelocity, frameTime);
         gathered += frameTime;
-        if (gathered > timeStep) {
-            scene->simulate(gathered);
-            scene->flushStream();
-            scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
-            controllerManager->updateControllers();
+        if (gathered > GameScene::kStep) {
+            physics.scene->simulate(gathered);
+            physics.scene->flushStream();
+            physics.scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+            physics.manager->updateControllers();
             gathered = 0;
         }
         for (const std::unique_ptr<Walker>& walker : walkers) {
@@ -243,28 +146,14 @@ private:
         return {p.x, p.y, p.z};
     }
 
-    static constexpr float timeStep = 0.025f;
-    const NxVec3 gravity{0, -9.8f, 0};
-    NxPhysicsSDK* sdk = nullptr;
-    NxScene* scene = nullptr;
-    NxUserAllocatorDefault allocator;
-    NxControllerManager* controllerManager = nullptr;
+    GameScene physics;
     NoHitReaction hitReport;
     std::vector<std::unique_ptr<Walker>> walkers;
     float gathered = 0;
 };
 
-class Walkability : public ::testing::Test {
+class Walkability : public AssetSetOnDisk {
 protected:
-    static void SetUpTestSuite() {
-        directory = new TempDirectory;
-        ASSERT_EQ(writeAssetSet(directory->path.string()), "");
-    }
-    static void TearDownTestSuite() {
-        delete directory;
-        directory = nullptr;
-    }
-
     void SetUp() override {
         level.addMesh(directory->file("Level01Boden3.fbx"), terrainPlacement, 6);
         level.addMesh(directory->file("Level01Version6.fbx"), canyonPlacement, 10);
@@ -275,11 +164,8 @@ protected:
     // some to start with.
     static double allowance(Vec3 from, Vec3 to) { return 1.5 * length(to - from) / 5 + 5; }
 
-    static TempDirectory* directory;
     Level level;
 };
-
-TempDirectory* Walkability::directory = nullptr;
 
 TEST_F(Walkability, ControllersDroppedAtTheStartPointsComeToRestOnTheGround) {
     const WorldGround ground;
