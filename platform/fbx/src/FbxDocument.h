@@ -15,7 +15,7 @@ inline int64_t saturatingInt(double value) {
     if (value != value) {
         return 0;
     }
-    if (value >= 9223372036854775807.0) {  // 2^63
+    if (value >= 9223372036854775807.0) { // 2^63
         return std::numeric_limits<int64_t>::max();
     }
     if (value <= -9223372036854775808.0) {
@@ -31,11 +31,11 @@ inline int64_t saturatingInt(double value) {
 struct Property {
     enum class Type { Bool, Int64, Double, String, Raw, BoolArray, Int64Array, DoubleArray };
     Type type = Type::Int64;
-    int64_t integer = 0;             // Bool, Int64 (binary 'C', 'Y', 'I', 'L')
-    double real = 0.0;               // Double (binary 'F', 'D')
-    std::string text;                // String and Raw (binary 'S', 'R'); may hold NUL bytes
-    std::vector<int64_t> integers;   // BoolArray, Int64Array (binary 'b', 'i', 'l')
-    std::vector<double> reals;       // DoubleArray (binary 'f', 'd')
+    int64_t integer = 0;           // Bool, Int64 (binary 'C', 'Y', 'I', 'L')
+    double real = 0.0;             // Double (binary 'F', 'D')
+    std::string text;              // String and Raw (binary 'S', 'R'); may hold NUL bytes
+    std::vector<int64_t> integers; // BoolArray, Int64Array (binary 'b', 'i', 'l')
+    std::vector<double> reals;     // DoubleArray (binary 'f', 'd')
 
     bool isNumber() const { return type == Type::Bool || type == Type::Int64 || type == Type::Double; }
     double asDouble() const { return type == Type::Double ? real : static_cast<double>(integer); }
@@ -58,9 +58,9 @@ struct Record {
 };
 
 struct Document {
-    uint32_t version = 0;  // 6100 ... 7700 (FBXVersion of the header, or of the ASCII header extension)
+    uint32_t version = 0; // 6100 ... 7700 (FBXVersion of the header, or of the ASCII header extension)
     bool binary = false;
-    Record root;           // a nameless record whose children are the file's top-level records
+    Record root; // a nameless record whose children are the file's top-level records
 };
 
 // Limits that keep hostile files from exhausting memory or the stack.
@@ -75,4 +75,4 @@ bool looksLikeFbx(const std::vector<uint8_t>& bytes);
 // truncated, over-deep or unsupported content and on versions outside 6100..7700; never throws.
 bool parseDocument(const std::vector<uint8_t>& bytes, Document& out, std::string* error);
 
-}  // namespace fbxdoc
+} // namespace fbxdoc
