@@ -7,7 +7,8 @@ build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DHERDER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# Only the listed targets and what they link: the rest of the tree gains nothing from a fuzz build.
+cmake --build "$build" -j"$(nproc)" --target $(grep -v '^#' "$root/fuzz/targets.txt" | awk 'NF {print $1}')
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
