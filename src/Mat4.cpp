@@ -124,8 +124,9 @@ float Mat4::productEntry(const Mat4& rhs, int r, int c, bool rhsAffine) const {
     return static_cast<float>(sum);
 }
 
-// With this affine, its bottom row (0, 0, 0, 1) makes the result's bottom row that of rhs, which is
-// (0, 0, 0, 1) again when rhs is affine too.
+// With this affine, its bottom row (0, 0, 0, 1) makes the result's bottom row that of rhs. When rhs is
+// affine too, the result keeps the identity's bottom row, so that a -0 in rhs's bottom row is not
+// carried over.
 Mat4 Mat4::operator*(const Mat4& rhs) const {
     const bool lhsAffine = isAffine();
     const bool rhsAffine = rhs.isAffine();
@@ -135,7 +136,7 @@ Mat4 Mat4::operator*(const Mat4& rhs) const {
         for (int r = 0; r < rows; ++r) {
             result.e[c * 4 + r] = productEntry(rhs, r, c, rhsAffine);
         }
-        if (lhsAffine) {
+        if (lhsAffine && !rhsAffine) {
             result.e[c * 4 + 3] = rhs.at(3, c);
         }
     }

@@ -141,6 +141,14 @@ TEST(Mat4, ProductOfEveryOperandKindMatchesTheFullProduct) {
     EXPECT_EQ(affineProduct.e[7], 0);
     EXPECT_EQ(affineProduct.e[11], 0);
     EXPECT_EQ(affineProduct.e[15], 1);
+    // Negative zeros still make an affine matrix; the product of two affine matrices has the plain
+    // bottom row (0, 0, 0, 1) all the same.
+    Mat4 negativeZeros = affineWithScale();
+    negativeZeros.e[3] = negativeZeros.e[7] = negativeZeros.e[11] = -0.0f;
+    const Mat4 product = rigid() * negativeZeros;
+    for (int i : {3, 7, 11}) {
+        EXPECT_FALSE(std::signbit(product.e[i])) << "entry " << i;
+    }
 }
 
 TEST(Mat4, ProductAppliesTheRightOperandFirst) {
