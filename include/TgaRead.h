@@ -16,5 +16,6 @@ int tgaReadFile(TgaImage* image, FILE* file);
 
 // Decodes RLE packets into the record's zero-filled imageData. Packets may cross row ends; one that
 // runs past width × height pixels gives 15 (a run stores the pixels that fit first), a packet cut
-// short gives 2. When the file ends between packets the pixels not reached stay as they were.
+// short or a failing read gives 2. When the file ends between packets the pixels not reached stay as
+// they were.
 int tgaDecodeRle(TgaImage* image, FILE* file);

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool isTrueColorDepth(uint8_t depth) {
-    return depth == 16 || depth == 24 || depth == 32;
-}
-
 bool resizeImageData(TgaImage* image, size_t bytes) {
     // realloc to 0 bytes would free the buffer while reporting a failure.
     void* resized = std::realloc(image->imageData, std::max<size_t>(bytes, 1));
@@ -91,7 +87,7 @@ int tgaUnmapColors(TgaImage* image) {
     if (image->pixelDepth != 8)
         return TGA_BAD_PIXEL_DEPTH;
     const uint8_t entryDepth = image->colorMapDepth;
-    if (entryDepth != 8 && !isTrueColorDepth(entryDepth))
+    if (!tgaIsPixelDepth(entryDepth))
         return TGA_BAD_COLOR_MAP_DEPTH;
     if (!growImageData(image, entryDepth))
         return TGA_OUT_OF_MEMORY;
@@ -110,7 +106,7 @@ int tgaUnmapColors(TgaImage* image) {
 }
 
 int tgaConvertDepth(TgaImage* image, uint8_t bits) {
-    if (!isTrueColorDepth(bits) || !tgaIsPixelDepth(image->pixelDepth))
+    if (!tgaIsTrueColorDepth(bits) || !tgaIsPixelDepth(image->pixelDepth))
         return TGA_BAD_PIXEL_DEPTH;
     if (int code = expandColorMap(image))
         return code;
@@ -139,7 +135,7 @@ int tgaDesaturate(TgaImage* image, int rWeight, int gWeight, int bWeight, int di
     if (int code = expandColorMap(image))
         return code;
     const uint8_t depth = image->pixelDepth;
-    if (!isTrueColorDepth(depth))
+    if (!tgaIsTrueColorDepth(depth))
         return TGA_BAD_PIXEL_DEPTH;
     const size_t count = tgaPixelCount(image);
     for (size_t index = 0; index < count; ++index) {
@@ -176,7 +172,7 @@ int tgaDesaturateMean(TgaImage* image) {
 
 int tgaSwapRedBlue(TgaImage* image) {
     const uint8_t depth = image->pixelDepth;
-    if (!isTrueColorDepth(depth))
+    if (!tgaIsTrueColorDepth(depth))
         return TGA_BAD_PIXEL_DEPTH;
     const size_t count = tgaPixelCount(image);
     for (size_t index = 0; index < count; ++index) {

@@ -21,8 +21,12 @@ inline bool tgaFitsSizeLimit(const TgaImage* image, uint8_t depth) {
     return tgaPixelCount(image) * depth < (static_cast<size_t>(1) << 31);
 }
 
+inline bool tgaIsTrueColorDepth(uint8_t depth) {
+    return depth == 16 || depth == 24 || depth == 32;
+}
+
 inline bool tgaIsPixelDepth(uint8_t depth) {
-    return depth == 8 || depth == 16 || depth == 24 || depth == 32;
+    return depth == 8 || tgaIsTrueColorDepth(depth);
 }
 
 inline int tgaCheckColorMapType(const TgaImage* image) {
@@ -58,8 +62,7 @@ inline int tgaCheckColorMap(const TgaImage* image) {
         return TGA_OK;
     if (image->colorMapLength == 0)
         return TGA_EMPTY_COLOR_MAP;
-    const uint8_t depth = image->colorMapDepth;
-    return depth == 16 || depth == 24 || depth == 32 ? TGA_OK : TGA_BAD_COLOR_MAP_DEPTH;
+    return tgaIsTrueColorDepth(image->colorMapDepth) ? TGA_OK : TGA_BAD_COLOR_MAP_DEPTH;
 }
 
 inline int tgaCheckDimensions(const TgaImage* image) {

@@ -138,8 +138,11 @@ int tgaDecodeRle(TgaImage* image, FILE* file) {
     const size_t total = tgaPixelCount(image);
     const size_t pixelSize = tgaBytesPerPixel(image->pixelDepth);
     size_t stored = 0;
-    int header;
-    while (stored < total && (header = std::fgetc(file)) != EOF) {
+    while (stored < total) {
+        const int header = std::fgetc(file);
+        // Data may end between packets, leaving the rest of the pixels zero; a failing read may not.
+        if (header == EOF)
+            return std::ferror(file) ? TGA_END_OF_FILE : TGA_OK;
         const size_t count = (header & 0x7F) + 1u;
         uint8_t* out = image->imageData + stored * pixelSize;
         const size_t room = total - stored;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -76,6 +77,13 @@ TEST(TgaPixelAddress, CountsFromTheTopLeftOfThePictureInEveryStorageOrder) {
     }
 }
 
+// Every field of the record, so that records compare field by field and never by their padding bytes.
+auto fieldsOf(const TgaImage& i) {
+    return std::make_tuple(i.idLength, i.colorMapType, i.imageType, i.colorMapOrigin, i.colorMapLength,
+                           i.colorMapDepth, i.originX, i.originY, i.width, i.height, i.pixelDepth,
+                           i.imageDescriptor, i.imageId, i.colorMapData, i.imageData);
+}
+
 TEST(TgaInitImage, DescribesTheCallersPixelsTopToBottom) {
     TgaImage image;
     std::memset(&image, 0x5A, sizeof image);
@@ -87,7 +95,7 @@ TEST(TgaInitImage, DescribesTheCallersPixelsTopToBottom) {
     expected.pixelDepth = 24;
     expected.imageDescriptor = 0x20;
     expected.imageData = data;
-    EXPECT_EQ(std::memcmp(&image, &expected, sizeof image), 0);
+    EXPECT_EQ(fieldsOf(image), fieldsOf(expected));
 }
 
 TEST(TgaImageQueries, ReadTypeAndDescriptor) {

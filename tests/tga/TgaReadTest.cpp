@@ -262,6 +262,21 @@ TEST(TgaDecodeRle, OverlongRunStoresThePixelsThatFitBefore15) {
     EXPECT_EQ(pixels, (Bytes{9, 5, 5}));
 }
 
+// Data that ends between packets leaves the rest zero, but a read that fails is no end of the data.
+TEST(TgaDecodeRle, ReadErrorBeforeAPacketGives2) {
+    TempDir dir;
+    FILE* unreadable = std::fopen(dir.file("write-only").c_str(), "wb");
+    ASSERT_NE(unreadable, nullptr);
+    TgaImage image{};
+    image.width = 2;
+    image.height = 1;
+    image.pixelDepth = 8;
+    Bytes pixels(2, 0);
+    image.imageData = pixels.data();
+    EXPECT_EQ(tgaDecodeRle(&image, unreadable), 2);
+    std::fclose(unreadable);
+}
+
 struct SizeCase {
     const char* name;
     uint16_t width;
