@@ -242,9 +242,10 @@ Model powerPlant() {
 }
 
 Model sky() {
-    // Lit or not, the sky keeps its own colours: full ambient, no highlight.
+    // Lit or not, the sky keeps its own colours: full ambient and a highlight too faint to see. Not
+    // none: the game skips a colour whose red part is 0 and would keep the terrain's highlight.
     Model model = levelModel("Sky", "Skyred.tga", skyMesh());
-    model.material = {{1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 0};
+    model.material = {{1, 1, 1}, {1, 1, 1}, {0.01, 0.01, 0.01}, 1};
     return model;
 }
 
