@@ -137,7 +137,9 @@ public:
             frame();
     }
 
-    static constexpr float frameTime = 1.0f / 30;
+    // At 60 frames a second the physics steps every second frame, as it does in play: controllers move
+    // in every frame, and their actors catch up with them at each step.
+    static constexpr float frameTime = 1.0f / 60;
     static constexpr double arrivalRadius = 2.0;
 
 private:
