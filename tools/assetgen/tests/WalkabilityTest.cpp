@@ -232,6 +232,16 @@ TEST_F(Walkability, SheepSteeredStraightToTheGoalEndNearIt) {
             << flock[i]->position.z << ")";
 }
 
+TEST_F(Walkability, ASheepCalledByPathToThePowerPlantClimbsOutOfTheCanyon) {
+    // A call by path to the goal leads the sheep along the chain to the waypoint nearest to the goal,
+    // then straight on toward the goal.
+    const Vec3 last = waypoints[nearestWaypoint(goal)];
+    Walker& sheep = level.addWalker(last, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+    level.run(1);
+    EXPECT_TRUE(level.walk(sheep, goal, allowance(last, goal)))
+        << "stopped at (" << sheep.position.x << ", " << sheep.position.y << ", " << sheep.position.z << ")";
+}
+
 TEST_F(Walkability, ASheepLedFromThePlayersStartReachesWaypointZero) {
     Walker& sheep =
         level.addWalker(playerStart, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
