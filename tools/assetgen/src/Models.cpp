@@ -179,16 +179,20 @@ Model herder() {
     return builder.finish();
 }
 
-// A static model built in metres around its drawing origin and scaled into model space.
-Model staticModel(const char* name, const char* texture, Mesh metres, double scale) {
+Model levelModel(const char* name, const char* texture, Mesh modelSpace) {
     Model model;
     model.name = name;
     model.textureFile = texture;
     model.material = plainMaterial();
+    model.mesh = std::move(modelSpace);
+    return model;
+}
+
+// A static model built in metres around its drawing origin and scaled into model space.
+Model staticModel(const char* name, const char* texture, Mesh metres, double scale) {
     for (Vec3& point : metres.points)
         point = point * (1.0 / scale);
-    model.mesh = std::move(metres);
-    return model;
+    return levelModel(name, texture, std::move(metres));
 }
 
 Model flag() {
@@ -220,15 +224,6 @@ Model checkerSphere() {
     Mesh mesh;
     addEllipsoid(mesh, {0, 0, 0}, {1, 1, 1}, 32, 16, 0, {});
     return staticModel("CheckerSphere", "checkerboard.tga", mesh, 0.01);
-}
-
-Model levelModel(const char* name, const char* texture, Mesh modelSpace) {
-    Model model;
-    model.name = name;
-    model.textureFile = texture;
-    model.material = plainMaterial();
-    model.mesh = std::move(modelSpace);
-    return model;
 }
 
 Model terrain() {
