@@ -32,12 +32,14 @@ struct Imported {
         imported = initialized && importer->Import(scene);
     }
 
-    // The root's mesh children, as the loader walks them.
+    // The root's mesh children, as the loader walks them. It asks every child for its attribute's
+    // type, so each must have one.
     std::vector<KFbxNode*> meshNodes() const {
         std::vector<KFbxNode*> nodes;
         KFbxNode* root = scene->GetRootNode();
         for (int i = 0; i < root->GetChildCount(false); ++i) {
             KFbxNodeAttribute* attribute = root->GetChild(i)->GetNodeAttribute();
+            EXPECT_NE(attribute, nullptr) << "root child " << root->GetChild(i)->GetName();
             if (attribute && attribute->GetAttributeType() == KFbxNodeAttribute::eMESH)
                 nodes.push_back(root->GetChild(i));
         }
