@@ -28,7 +28,9 @@ typedef union _LARGE_INTEGER {
     LONGLONG QuadPart;
 } LARGE_INTEGER;
 
-typedef int(WINAPI* PROC)();
+// The game casts the result to each entry point's own type; void() is the one function type that
+// GCC lets such a cast convert to without -Wcast-function-type.
+typedef void(WINAPI* PROC)();
 
 // Counts of CLOCK_MONOTONIC in nanoseconds: the frequency is always 1e9 and both calls always succeed.
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <GL/glx.h>
+// After glx.h, which brings the GL types it needs.
+#include <GL/glext.h>
 #include <time.h>
 
 #include <vector>
@@ -96,6 +98,16 @@ TEST(ProcedureLookup, FindsTheVertexBufferEntryPointsWithoutADisplay) {
             << name;
     }
     EXPECT_EQ(wglGetProcAddress(nullptr), nullptr);
+}
+
+TEST(ProcedureLookup, CastsToTheEntryPointTypesAsTheGameDoes) {
+    // Built with -Werror=cast-function-type: the game's casts must compile clean under -Wextra.
+    const auto genBuffers = (PFNGLGENBUFFERSARBPROC)wglGetProcAddress("glGenBuffersARB");
+    const auto mapBuffer = (PFNGLMAPBUFFERARBPROC)wglGetProcAddress("glMapBufferARB");
+    EXPECT_EQ(reinterpret_cast<void*>(genBuffers),
+              reinterpret_cast<void*>(wglGetProcAddress("glGenBuffersARB")));
+    EXPECT_EQ(reinterpret_cast<void*>(mapBuffer),
+              reinterpret_cast<void*>(wglGetProcAddress("glMapBufferARB")));
 }
 
 } // namespace

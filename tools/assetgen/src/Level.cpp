@@ -29,6 +29,14 @@ Vec3 sheepStart(int index) {
     return {index * 10.0 - 30.0, 10, -20};
 }
 
+int nearestWaypoint(Vec3 point) {
+    int nearest = 0;
+    for (int w = 1; w < static_cast<int>(waypoints.size()); ++w)
+        if (length(waypoints[w] - point) < length(waypoints[nearest] - point))
+            nearest = w;
+    return nearest;
+}
+
 namespace {
 
 // The ground is a grid of square cells over this rectangle; terrain and canyon share it, so that
@@ -48,6 +56,8 @@ constexpr double cliffWidth = 14, cliffSlope = 2.5;
 // Characters stand about 1.5 below a waypoint (the height the player's capsule centre had there).
 constexpr double waypointAboveFloor = 1.5;
 constexpr double canyonHalfWidth = 8, canyonWallSlope = 3;
+// Long enough for the way out of the canyon to climb to the open ground at a walkable slope.
+constexpr double exitLength = 40;
 
 // How high the cliffs at the level's edge have risen at a point (0 away from the edge).
 double edgeCliff(double x, double z) {
@@ -85,10 +95,21 @@ std::vector<FloorPoint> canyonCourse() {
     return course;
 }
 
-// The canyon's own surface: its floor at the nearest point of the course, and walls that rise
+// A way out climbs from the floor at the waypoint nearest to the goal straight toward the goal: with
+// waypoint navigation on, sheep called to the power plant walk the chain to that waypoint and from
+// there straight on to the plant. It starts at the edge of the canyon's floor and ends a little
+// above the open ground, so that it merges into it without a step.
+std::vector<FloorPoint> exitTowardGoal() {
+    const Vec3 w = waypoints[nearestWaypoint(goal)];
+    const double floor = w.y - waypointAboveFloor;
+    const Vec3 along = normalized(Vec3{goal.x - w.x, 0, goal.z - w.z});
+    const Vec3 edge = w + along * canyonHalfWidth, end = edge + along * exitLength;
+    return {{w.x, w.z, floor}, {edge.x, edge.z, floor}, {end.x, end.z, openGround(end.x, end.z) + 1}};
+}
+
+// The surface a course cuts: its floor at the nearest point of the course, and walls that rise
 // steeply from the floor's edges.
-double canyonSurface(double x, double z) {
-    static const std::vector<FloorPoint> course = canyonCourse();
+double surfaceAlong(const std::vector<FloorPoint>& course, double x, double z) {
     double nearest = 1e30, floor = 0;
     for (std::size_t i = 0; i + 1 < course.size(); ++i) {
         const FloorPoint& a = course[i];
@@ -102,6 +123,11 @@ double canyonSurface(double x, double z) {
         }
     }
     return floor + canyonWallSlope * std::max(0.0, nearest - canyonHalfWidth);
+}
+
+double canyonSurface(double x, double z) {
+    static const std::vector<FloorPoint> course = canyonCourse(), exit = exitTowardGoal();
+    return std::min(surfaceAlong(course, x, z), surfaceAlong(exit, x, z));
 }
 
 Vec3 gridPoint(int column, int row) {

@@ -49,8 +49,12 @@ inline constexpr Bounds levelBounds{-245, 45, -280, 90};
 // Sheep i starts at (i*10 - 30, 10, -20).
 Vec3 sheepStart(int index);
 
+// The waypoint an agent's path search picks for a point: the nearest, the first of equals.
+int nearestWaypoint(Vec3 point);
+
 // The height of the walkable ground at a world point: the plateau, the plain that rises to the power
-// plant, the canyon cut into them, and the cliffs at the level's edge.
+// plant, the canyon cut into them with its way out toward the plant, and the cliffs at the level's
+// edge.
 double groundHeight(double x, double z);
 // How deep the canyon is cut below the open ground there (0 outside the canyon).
 double canyonDepth(double x, double z);

@@ -179,16 +179,20 @@ Model herder() {
     return builder.finish();
 }
 
-// A static model built in metres around its drawing origin and scaled into model space.
-Model staticModel(const char* name, const char* texture, Mesh metres, double scale) {
+Model levelModel(const char* name, const char* texture, Mesh modelSpace) {
     Model model;
     model.name = name;
     model.textureFile = texture;
     model.material = plainMaterial();
+    model.mesh = std::move(modelSpace);
+    return model;
+}
+
+// A static model built in metres around its drawing origin and scaled into model space.
+Model staticModel(const char* name, const char* texture, Mesh metres, double scale) {
     for (Vec3& point : metres.points)
         point = point * (1.0 / scale);
-    model.mesh = std::move(metres);
-    return model;
+    return levelModel(name, texture, std::move(metres));
 }
 
 Model flag() {
@@ -222,15 +226,6 @@ Model checkerSphere() {
     return staticModel("CheckerSphere", "checkerboard.tga", mesh, 0.01);
 }
 
-Model levelModel(const char* name, const char* texture, Mesh modelSpace) {
-    Model model;
-    model.name = name;
-    model.textureFile = texture;
-    model.material = plainMaterial();
-    model.mesh = std::move(modelSpace);
-    return model;
-}
-
 Model terrain() {
     return levelModel("Terrain", "Terrain2.tga", terrainMesh());
 }
@@ -242,9 +237,10 @@ Model powerPlant() {
 }
 
 Model sky() {
-    // Lit or not, the sky keeps its own colours: full ambient, no highlight.
+    // Lit or not, the sky keeps its own colours: full ambient and a highlight too faint to see. Not
+    // none: the game skips a colour whose red part is 0 and would keep the terrain's highlight.
     Model model = levelModel("Sky", "Skyred.tga", skyMesh());
-    model.material = {{1, 1, 1}, {1, 1, 1}, {0, 0, 0}, 0};
+    model.material = {{1, 1, 1}, {1, 1, 1}, {0.01, 0.01, 0.01}, 1};
     return model;
 }
 

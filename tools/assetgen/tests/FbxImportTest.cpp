@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,12 +32,14 @@ struct Imported {
         imported = initialized && importer->Import(scene);
     }
 
-    // The root's mesh children, as the loader walks them.
+    // The root's mesh children, as the loader walks them. It asks every child for its attribute's
+    // type, so each must have one.
     std::vector<KFbxNode*> meshNodes() const {
         std::vector<KFbxNode*> nodes;
         KFbxNode* root = scene->GetRootNode();
         for (int i = 0; i < root->GetChildCount(false); ++i) {
             KFbxNodeAttribute* attribute = root->GetChild(i)->GetNodeAttribute();
+            EXPECT_NE(attribute, nullptr) << "root child " << root->GetChild(i)->GetName();
             if (attribute && attribute->GetAttributeType() == KFbxNodeAttribute::eMESH)
                 nodes.push_back(root->GetChild(i));
         }
@@ -109,9 +112,17 @@ TEST_F(SetOnDisk, EveryModelImportsAsOneTexturedPhongTriangleMesh) {
         KFbxSurfaceMaterial* material = layer->GetMaterials()->GetDirectArray().GetAt(0);
         ASSERT_TRUE(material->GetClassId().Is(KFbxSurfacePhong::ClassId));
         const auto* phong = static_cast<KFbxSurfacePhong*>(material);
-        EXPECT_DOUBLE_EQ(phong->GetDiffuseColor().Get()[0], built.material.diffuse.x);
-        EXPECT_DOUBLE_EQ(phong->GetAmbientColor().Get()[0], built.material.ambient.x);
-        EXPECT_NE(phong->GetAmbientColor().Get()[0], 0.0);
+        // The game applies a colour only when its red part is not 0, and a shininess only when it is
+        // not 0; whatever it does not apply is left over from the object drawn before.
+        const std::pair<double, double> readAndBuilt[] = {
+            {phong->GetAmbientColor().Get()[0], built.material.ambient.x},
+            {phong->GetDiffuseColor().Get()[0], built.material.diffuse.x},
+            {phong->GetSpecularColor().Get()[0], built.material.specular.x},
+            {phong->GetShininess().Get(), built.material.shininess}};
+        for (const auto& [read, intended] : readAndBuilt) {
+            EXPECT_DOUBLE_EQ(read, intended);
+            EXPECT_NE(read, 0.0);
+        }
         ASSERT_NE(layer->GetTextures(), nullptr);
         ASSERT_EQ(layer->GetTextures()->GetDirectArray().GetCount(), 1);
         EXPECT_STREQ(layer->GetTextures()->GetDirectArray().GetAt(0)->GetFileName(), asset.textureFile);

@@ -110,6 +110,7 @@ TEST_F(LevelGround, RampsJoinThePlateauTheCanyonAndThePowerPlant) {
     expectWalkable(playerStart, waypoints[0], "the player's start to waypoint 0");
     for (int i = 0; i < 6; ++i)
         expectWalkable(sheepStart(i), goal, "sheep " + std::to_string(i) + " to the goal");
+    expectWalkable(waypoints[nearestWaypoint(goal)], goal, "the waypoint nearest to the goal to the goal");
 }
 
 TEST_F(LevelGround, ThePowerPlantGroundIsWithinReachOfTheGoal) {

@@ -137,7 +137,9 @@ public:
             frame();
     }
 
-    static constexpr float frameTime = 1.0f / 30;
+    // At 60 frames a second the physics steps every second frame, as it does in play: controllers move
+    // in every frame, and their actors catch up with them at each step.
+    static constexpr float frameTime = 1.0f / 60;
     static constexpr double arrivalRadius = 2.0;
 
 private:
@@ -228,6 +230,16 @@ TEST_F(Walkability, SheepSteeredStraightToTheGoalEndNearIt) {
         EXPECT_LT(length(flock[i]->position - goal), 15)
             << "sheep " << i << " ended at (" << flock[i]->position.x << ", " << flock[i]->position.y << ", "
             << flock[i]->position.z << ")";
+}
+
+TEST_F(Walkability, ASheepCalledByPathToThePowerPlantClimbsOutOfTheCanyon) {
+    // A call by path to the goal leads the sheep along the chain to the waypoint nearest to the goal,
+    // then straight on toward the goal.
+    const Vec3 last = waypoints[nearestWaypoint(goal)];
+    Walker& sheep = level.addWalker(last, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+    level.run(1);
+    EXPECT_TRUE(level.walk(sheep, goal, allowance(last, goal)))
+        << "stopped at (" << sheep.position.x << ", " << sheep.position.y << ", " << sheep.position.z << ")";
 }
 
 TEST_F(Walkability, ASheepLedFromThePlayersStartReachesWaypointZero) {
