@@ -27,12 +27,6 @@ void NxSimpleTriangleMesh::setToDefault() {
     flags = 0;
 }
 
-bool NxSimpleTriangleMesh::isValid() const {
-    return numVertices >= 3 && numVertices <= nxbt::kMaxMeshVertices && numTriangles >= 1 &&
-           numTriangles <= nxbt::kMaxMeshTriangles && points && triangles &&
-           pointStrideBytes >= 3 * sizeof(NxF32) && triangleStrideBytes >= 3 * sizeof(NxU32) && flags == 0;
-}
-
 bool NxShapeDesc::isValid() const {
     return group < nxbt::kGroupCount;
 }

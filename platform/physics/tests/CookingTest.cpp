@@ -90,6 +90,7 @@ TEST_F(Cooking, ConvexCookedDataIsNoTriangleMesh) {
     EXPECT_EQ(sdk->createTriangleMesh(stream), nullptr);
 }
 
+// The game cooks only what passes the validity test, so the test refuses everything cooking would.
 TEST_F(Cooking, InvalidDescriptorsCookNothing) {
     const MeshGeometry g = twoTriangles();
     NxTriangleMeshDesc fewPoints = g.desc();
@@ -100,13 +101,19 @@ TEST_F(Cooking, InvalidDescriptorsCookNothing) {
     sixteenBit.flags = 2;
     MeshGeometry badIndex = g;
     badIndex.indices[5] = 4;
-    for (const NxTriangleMeshDesc& desc : {fewPoints, noTriangles, sixteenBit, badIndex.desc()}) {
+    MeshGeometry notANumber = g;
+    notANumber.points[2].y = NAN;
+    const std::pair<const char*, NxTriangleMeshDesc> cases[] = {{"few points", fewPoints},
+                                                                {"no triangles", noTriangles},
+                                                                {"16-bit indices", sixteenBit},
+                                                                {"index out of range", badIndex.desc()},
+                                                                {"point not a number", notANumber.desc()}};
+    for (const auto& [name, desc] : cases) {
+        EXPECT_FALSE(desc.isValid()) << name;
         ByteStream stream;
-        EXPECT_FALSE(NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookTriangleMesh(desc, stream));
-        EXPECT_TRUE(stream.bytes.empty());
+        EXPECT_FALSE(NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookTriangleMesh(desc, stream)) << name;
+        EXPECT_TRUE(stream.bytes.empty()) << name;
     }
-    EXPECT_FALSE(fewPoints.isValid());
-    EXPECT_FALSE(noTriangles.isValid());
     EXPECT_TRUE(g.desc().isValid());
 }
 
