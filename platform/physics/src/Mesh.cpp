@@ -68,6 +68,7 @@ bool cookMesh(NxU32 magic, const NxSimpleTriangleMesh& desc, NxStream& stream) {
     stream.storeDword(NxU32(mesh->indices.size() / 3));
     stream.storeBuffer(mesh->points.data(), NxU32(mesh->points.size() * sizeof(NxVec3)));
     stream.storeBuffer(mesh->indices.data(), NxU32(mesh->indices.size() * sizeof(NxU32)));
+    stream.storeDword(magic);
     return true;
 }
 
@@ -84,7 +85,7 @@ std::optional<MeshData> readCookedMesh(NxU32 magic, const NxStream& stream) {
     mesh.indices.resize(std::size_t(triangleCount) * 3);
     stream.readBuffer(mesh.points.data(), NxU32(mesh.points.size() * sizeof(NxVec3)));
     stream.readBuffer(mesh.indices.data(), NxU32(mesh.indices.size() * sizeof(NxU32)));
-    if (!isWellFormed(mesh))
+    if (stream.readDword() != magic || !isWellFormed(mesh))
         return std::nullopt;
     return mesh;
 }
