@@ -145,8 +145,10 @@ void SceneImpl::releaseActor(NxActor& actor) {
 void SceneImpl::destroyActor(ActorImpl& actor) {
     live.erase(static_cast<const NxActor*>(&actor));
     dynamicsWorld->removeCollisionObject(&actor.object());
+    // Neither list may keep the address: a new actor could be given it before the next fetchResults.
     auto involves = [&](const TouchingPair& p) { return p.first == &actor || p.second == &actor; };
-    touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    for (std::vector<TouchingPair>* pairs : {&touching, &startedTouching})
+        pairs->erase(std::remove_if(pairs->begin(), pairs->end(), involves), pairs->end());
     const std::size_t slot = actor.slot;
     std::unique_ptr<ActorImpl> owned = std::move(actors[slot]);
     if (slot + 1 != actors.size()) {

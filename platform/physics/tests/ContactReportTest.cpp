@@ -46,6 +46,19 @@ TEST_F(ContactReports, EveryNewTouchIsReportedAgain) {
     EXPECT_EQ(contacts.reports.size(), 2u);
 }
 
+// Released between simulate and fetchResults: no report, even when a new actor is given its address.
+TEST_F(ContactReports, ActorReleasedBeforeTheFetchIsNotReported) {
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry, 6, &ground);
+    NxActor* landing = capsuleActor(0.1f, 0.2f, NxVec3(0, 0, 0), 4, &rocket);
+    scene->simulate(kStep);
+    scene->releaseActor(*landing);
+    capsuleActor(0.1f, 0.2f, NxVec3(0, 20, 0), 4, &sheep);
+    scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    EXPECT_TRUE(contacts.reports.empty());
+}
+
 TEST_F(ContactReports, UnregisteredGroupPairsAreNotReported) {
     MeshGeometry geometry;
     geometry.ground(0);
