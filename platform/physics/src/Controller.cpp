@@ -306,7 +306,7 @@ ControllerManagerImpl::~ControllerManagerImpl() = default;
 
 NxController* ControllerManagerImpl::createController(NxScene* scene, const NxControllerDesc& desc) {
     const auto* capsule = dynamic_cast<const NxCapsuleControllerDesc*>(&desc);
-    if (!scene || !capsule || !capsule->isValid())
+    if (!SceneImpl::exists(scene) || !capsule || !capsule->isValid())
         return nullptr;
     controllers.push_back(std::make_unique<ControllerImpl>(*this, static_cast<SceneImpl&>(*scene), *capsule));
     return controllers.back().get();

@@ -28,6 +28,11 @@ private:
     const SceneImpl& scene;
 };
 
+std::unordered_set<const NxScene*>& liveScenes() {
+    static std::unordered_set<const NxScene*> scenes;
+    return scenes;
+}
+
 bool validGroups(NxU32 a, NxU32 b) {
     return a < kGroupCount && b < kGroupCount;
 }
@@ -48,14 +53,20 @@ SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
     dynamicsWorld->setGravity(toBt(desc.gravity));
     // Static objects never move on their own; their bounds are refreshed when they are placed.
     dynamicsWorld->setForceUpdateAllAabbs(false);
+    liveScenes().insert(this);
 }
 
 SceneImpl::~SceneImpl() {
+    liveScenes().erase(this);
     for (const auto& actor : actors) {
         if (ControllerImpl* controller = actor->controller())
             controller->detachFromScene();
         dynamicsWorld->removeCollisionObject(&actor->object());
     }
+}
+
+bool SceneImpl::exists(const NxScene* scene) {
+    return liveScenes().count(scene) != 0;
 }
 
 void SceneImpl::setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) {
