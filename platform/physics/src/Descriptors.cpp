@@ -5,16 +5,8 @@
 
 #include <cmath>
 
-namespace {
-
-bool isFinite(const NxVec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-} // namespace
-
 bool NxSceneDesc::isValid() const {
-    return isFinite(gravity);
+    return nxbt::isFinite(gravity);
 }
 
 void NxSimpleTriangleMesh::setToDefault() {
@@ -54,7 +46,7 @@ bool NxActorDesc::isValid() const {
 
 bool NxControllerDesc::isValid() const {
     return upDirection == NX_Y && slopeLimit >= 0 && skinWidth >= 0 && stepOffset >= 0 &&
-           std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
+           nxbt::isFinite(position);
 }
 
 bool NxCapsuleControllerDesc::isValid() const {

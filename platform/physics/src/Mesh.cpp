@@ -39,7 +39,7 @@ MeshData gatherMesh(const NxSimpleTriangleMesh& desc) {
 
 bool isWellFormed(const MeshData& mesh) {
     for (const NxVec3& p : mesh.points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        if (!isFinite(p))
             return false;
     for (NxU32 index : mesh.indices)
         if (index >= mesh.points.size())
