@@ -132,12 +132,15 @@ class NxUserAllocator {
 public:
     virtual ~NxUserAllocator() {}
     virtual void* malloc(std::size_t size, NxMemoryType type = NX_MEMORY_PERSISTENT) = 0;
+    // The memory type as a plain number, as in malloc(size, 0); there is only the one kind of memory.
+    void* malloc(std::size_t size, int) { return malloc(size, NX_MEMORY_PERSISTENT); }
     virtual void free(void* memory) = 0;
 };
 
 // The C library's heap behind the allocator interface.
 class NxUserAllocatorDefault : public NxUserAllocator {
 public:
+    using NxUserAllocator::malloc;
     void* malloc(std::size_t size, NxMemoryType type = NX_MEMORY_PERSISTENT) override;
     void free(void* memory) override;
 };

@@ -74,7 +74,8 @@ public:
 
     NxSimpleTriangleMesh() { setToDefault(); }
     void setToDefault();
-    // At least three points and one triangle, both arrays given, strides that hold an element.
+    // At least three points and one triangle, both arrays given, strides that hold an element, finite
+    // points and every index below the point count.
     bool isValid() const;
 };
 

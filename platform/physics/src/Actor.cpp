@@ -195,8 +195,7 @@ bool ActorImpl::isSleeping() const {
 
 // Bullet clears forces after every step, so a force acts during the next sub-step only.
 void ActorImpl::addForce(const NxVec3& force, NxForceMode mode, bool wakeup) {
-    if (!isDynamic() || mode != NX_FORCE || !std::isfinite(force.x) || !std::isfinite(force.y) ||
-        !std::isfinite(force.z))
+    if (!isDynamic() || mode != NX_FORCE || !isFinite(force))
         return;
     if (wakeup)
         body()->activate(true);

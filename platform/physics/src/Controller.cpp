@@ -2,6 +2,7 @@
 
 #include "Actor.h"
 #include "Convert.h"
+#include "Limits.h"
 #include "Scene.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
@@ -25,10 +26,6 @@ constexpr btScalar kGrazing = 1e-3f;
 constexpr btScalar kGroundProbe = 0.25f;
 // Rises smaller than this are numerical noise, not climbing.
 constexpr btScalar kClimbTolerance = 1e-3f;
-
-bool isFinite(const NxVec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 btTransform at(const btVector3& p) {
     return btTransform(btMatrix3x3::getIdentity(), p);
@@ -100,7 +97,7 @@ btVector3 ControllerImpl::centre() const {
 }
 
 bool ControllerImpl::setPosition(const NxExtendedVec3& p) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+    if (!isFinite(p))
         return false;
     position = p;
     onGround = false;
@@ -306,7 +303,7 @@ ControllerManagerImpl::~ControllerManagerImpl() = default;
 
 NxController* ControllerManagerImpl::createController(NxScene* scene, const NxControllerDesc& desc) {
     const auto* capsule = dynamic_cast<const NxCapsuleControllerDesc*>(&desc);
-    if (!scene || !capsule || !capsule->isValid())
+    if (!SceneImpl::exists(scene) || !capsule || !capsule->isValid())
         return nullptr;
     controllers.push_back(std::make_unique<ControllerImpl>(*this, static_cast<SceneImpl&>(*scene), *capsule));
     return controllers.back().get();

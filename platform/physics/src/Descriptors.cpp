@@ -5,16 +5,8 @@
 
 #include <cmath>
 
-namespace {
-
-bool isFinite(const NxVec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-} // namespace
-
 bool NxSceneDesc::isValid() const {
-    return isFinite(gravity);
+    return nxbt::isFinite(gravity);
 }
 
 void NxSimpleTriangleMesh::setToDefault() {
@@ -25,12 +17,6 @@ void NxSimpleTriangleMesh::setToDefault() {
     points = nullptr;
     triangles = nullptr;
     flags = 0;
-}
-
-bool NxSimpleTriangleMesh::isValid() const {
-    return numVertices >= 3 && numVertices <= nxbt::kMaxMeshVertices && numTriangles >= 1 &&
-           numTriangles <= nxbt::kMaxMeshTriangles && points && triangles &&
-           pointStrideBytes >= 3 * sizeof(NxF32) && triangleStrideBytes >= 3 * sizeof(NxU32) && flags == 0;
 }
 
 bool NxShapeDesc::isValid() const {
@@ -60,7 +46,7 @@ bool NxActorDesc::isValid() const {
 
 bool NxControllerDesc::isValid() const {
     return upDirection == NX_Y && slopeLimit >= 0 && skinWidth >= 0 && stepOffset >= 0 &&
-           std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
+           nxbt::isFinite(position);
 }
 
 bool NxCapsuleControllerDesc::isValid() const {

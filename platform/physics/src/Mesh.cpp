@@ -17,9 +17,14 @@ NxVec3 pointAt(const NxSimpleTriangleMesh& desc, NxU32 i) {
     return NxVec3(xyz[0], xyz[1], xyz[2]);
 }
 
-std::optional<MeshData> gatherMesh(const NxSimpleTriangleMesh& desc) {
-    if (!desc.isValid())
-        return std::nullopt;
+bool hasUsableLayout(const NxSimpleTriangleMesh& desc) {
+    return desc.numVertices >= 3 && desc.numVertices <= kMaxMeshVertices && desc.numTriangles >= 1 &&
+           desc.numTriangles <= kMaxMeshTriangles && desc.points && desc.triangles &&
+           desc.pointStrideBytes >= 3 * sizeof(NxF32) && desc.triangleStrideBytes >= 3 * sizeof(NxU32) &&
+           desc.flags == 0;
+}
+
+MeshData gatherMesh(const NxSimpleTriangleMesh& desc) {
     MeshData mesh;
     mesh.points.reserve(desc.numVertices);
     for (NxU32 i = 0; i < desc.numVertices; ++i)
@@ -34,7 +39,7 @@ std::optional<MeshData> gatherMesh(const NxSimpleTriangleMesh& desc) {
 
 bool isWellFormed(const MeshData& mesh) {
     for (const NxVec3& p : mesh.points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        if (!isFinite(p))
             return false;
     for (NxU32 index : mesh.indices)
         if (index >= mesh.points.size())
@@ -42,11 +47,20 @@ bool isWellFormed(const MeshData& mesh) {
     return true;
 }
 
+std::optional<MeshData> wellFormedMesh(const NxSimpleTriangleMesh& desc) {
+    if (!hasUsableLayout(desc))
+        return std::nullopt;
+    MeshData mesh = gatherMesh(desc);
+    if (!isWellFormed(mesh))
+        return std::nullopt;
+    return mesh;
+}
+
 } // namespace
 
 bool cookMesh(NxU32 magic, const NxSimpleTriangleMesh& desc, NxStream& stream) {
-    std::optional<MeshData> mesh = gatherMesh(desc);
-    if (!mesh || !isWellFormed(*mesh))
+    std::optional<MeshData> mesh = wellFormedMesh(desc);
+    if (!mesh)
         return false;
     stream.storeDword(magic);
     stream.storeDword(kCookedVersion);
@@ -54,6 +68,7 @@ bool cookMesh(NxU32 magic, const NxSimpleTriangleMesh& desc, NxStream& stream) {
     stream.storeDword(NxU32(mesh->indices.size() / 3));
     stream.storeBuffer(mesh->points.data(), NxU32(mesh->points.size() * sizeof(NxVec3)));
     stream.storeBuffer(mesh->indices.data(), NxU32(mesh->indices.size() * sizeof(NxU32)));
+    stream.storeDword(magic);
     return true;
 }
 
@@ -70,7 +85,7 @@ std::optional<MeshData> readCookedMesh(NxU32 magic, const NxStream& stream) {
     mesh.indices.resize(std::size_t(triangleCount) * 3);
     stream.readBuffer(mesh.points.data(), NxU32(mesh.points.size() * sizeof(NxVec3)));
     stream.readBuffer(mesh.indices.data(), NxU32(mesh.indices.size() * sizeof(NxU32)));
-    if (!isWellFormed(mesh))
+    if (stream.readDword() != magic || !isWellFormed(mesh))
         return std::nullopt;
     return mesh;
 }
@@ -107,6 +122,12 @@ public:
 } // namespace
 
 } // namespace nxbt
+
+// The game tests a descriptor before it cooks it, so the test covers everything cooking refuses: an
+// index out of range or a point that is not a number must not first show up as cooked bytes missing.
+bool NxSimpleTriangleMesh::isValid() const {
+    return nxbt::wellFormedMesh(*this).has_value();
+}
 
 NxCookingInterface* NxGetCookingLib(NxU32 sdkVersion) {
     static nxbt::CookingLibrary library;

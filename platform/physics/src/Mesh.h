@@ -14,10 +14,11 @@
 namespace nxbt {
 
 // Format: magic, version, vertex count, triangle count (32-bit words), the points (three floats
-// each), the triangles (three 32-bit indices each); the magic tells triangle meshes from convex ones.
+// each), the triangles (three 32-bit indices each), and the magic once more. The magic tells triangle
+// meshes from convex ones; the closing magic shows that the counts match the bytes between.
 constexpr NxU32 kTriangleMeshMagic = 0x4D495254; // "TRIM"
 constexpr NxU32 kConvexMeshMagic = 0x4D585643;   // "CVXM"
-constexpr NxU32 kCookedVersion = 1;
+constexpr NxU32 kCookedVersion = 2;
 
 struct MeshData {
     std::vector<NxVec3> points;

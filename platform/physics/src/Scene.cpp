@@ -28,6 +28,11 @@ private:
     const SceneImpl& scene;
 };
 
+std::unordered_set<const NxScene*>& liveScenes() {
+    static std::unordered_set<const NxScene*> scenes;
+    return scenes;
+}
+
 bool validGroups(NxU32 a, NxU32 b) {
     return a < kGroupCount && b < kGroupCount;
 }
@@ -48,14 +53,20 @@ SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
     dynamicsWorld->setGravity(toBt(desc.gravity));
     // Static objects never move on their own; their bounds are refreshed when they are placed.
     dynamicsWorld->setForceUpdateAllAabbs(false);
+    liveScenes().insert(this);
 }
 
 SceneImpl::~SceneImpl() {
+    liveScenes().erase(this);
     for (const auto& actor : actors) {
         if (ControllerImpl* controller = actor->controller())
             controller->detachFromScene();
         dynamicsWorld->removeCollisionObject(&actor->object());
     }
+}
+
+bool SceneImpl::exists(const NxScene* scene) {
+    return liveScenes().count(scene) != 0;
 }
 
 void SceneImpl::setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) {
@@ -145,8 +156,10 @@ void SceneImpl::releaseActor(NxActor& actor) {
 void SceneImpl::destroyActor(ActorImpl& actor) {
     live.erase(static_cast<const NxActor*>(&actor));
     dynamicsWorld->removeCollisionObject(&actor.object());
+    // Neither list may keep the address: a new actor could be given it before the next fetchResults.
     auto involves = [&](const TouchingPair& p) { return p.first == &actor || p.second == &actor; };
-    touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    for (std::vector<TouchingPair>* pairs : {&touching, &startedTouching})
+        pairs->erase(std::remove_if(pairs->begin(), pairs->end(), involves), pairs->end());
     const std::size_t slot = actor.slot;
     std::unique_ptr<ActorImpl> owned = std::move(actors[slot]);
     if (slot + 1 != actors.size()) {

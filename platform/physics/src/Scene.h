@@ -39,6 +39,9 @@ public:
     bool fetchResults(NxSimulationStatus status, bool block, NxU32* errorState) override;
     const NxDebugRenderable* getDebugRenderable() override;
 
+    // Whether the pointer is a scene not yet released; controllers are created only in those.
+    static bool exists(const NxScene* scene);
+
     // For actors and controllers.
     const SdkParameters& parameters() const { return sdk.parameters(); }
     const MaterialImpl& material() const { return defaultMaterial; }

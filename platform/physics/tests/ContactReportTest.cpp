@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using ContactReports = PhysicsFixture;
@@ -44,6 +46,19 @@ TEST_F(ContactReports, EveryNewTouchIsReportedAgain) {
     EXPECT_EQ(contacts.reports.size(), 2u);
 }
 
+// Released between simulate and fetchResults: no report, even when a new actor is given its address.
+TEST_F(ContactReports, ActorReleasedBeforeTheFetchIsNotReported) {
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry, 6, &ground);
+    NxActor* landing = capsuleActor(0.1f, 0.2f, NxVec3(0, 0, 0), 4, &rocket);
+    scene->simulate(kStep);
+    scene->releaseActor(*landing);
+    capsuleActor(0.1f, 0.2f, NxVec3(0, 20, 0), 4, &sheep);
+    scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    EXPECT_TRUE(contacts.reports.empty());
+}
+
 TEST_F(ContactReports, UnregisteredGroupPairsAreNotReported) {
     MeshGeometry geometry;
     geometry.ground(0);
@@ -83,6 +98,46 @@ TEST_P(ReleaseInsideReport, ReleasedActorIsSkippedAfterwards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReleaseOrKeep, ReleaseInsideReport, ::testing::Bool());
+
+// Two rockets land on a sheep in the same sub-step; the first report releases the sheep's controller,
+// as a sheep explodes, and the second, which names the controller's released actor, does not come.
+TEST_F(ContactReports, ControllerReleasedInsideAReportTakesItsActorsReportsAlong) {
+    class ReleasingSheep : public RecordingContactReport {
+    public:
+        NxControllerManager* manager = nullptr;
+        NxController* sheepController = nullptr;
+        void onContactNotify(NxContactPair& pair, NxU32 events) override {
+            RecordingContactReport::onContactNotify(pair, events);
+            for (NxActor* actor : pair.actors)
+                if (actor->userData == &sheep && sheepController) {
+                    manager->releaseController(*sheepController);
+                    sheepController = nullptr;
+                }
+        }
+    } report;
+    scene->setUserContactReport(&report);
+    MeshGeometry geometry;
+    geometry.ground(0);
+    meshActor(geometry, 6, &ground);
+    NxController* c = controller(0.5f, 1.0f, NxVec3(0, 0, 0), nullptr, &sheep);
+    c->getActor()->setGroup(3);
+    c->getActor()->userData = &sheep;
+    report.manager = manager;
+    report.sheepController = c;
+    const NxU32 before = scene->getNbActors();
+    // The sheep's top hemisphere is centred 1.5 up with radius 1: the rockets rest on it at x = -+0.3.
+    capsuleActor(0.1f, 0.2f, NxVec3(-0.3f, 2.45f, 0), 4, &rocket);
+    capsuleActor(0.1f, 0.2f, NxVec3(0.3f, 2.45f, 0), 4, &rocket);
+    step(kStep);
+    ASSERT_EQ(report.reports.size(), 1u);
+    EXPECT_TRUE(report.reports[0].first == &sheep || report.reports[0].second == &sheep);
+    EXPECT_EQ(manager->getNbControllers(), 0u);
+    EXPECT_EQ(scene->getNbActors(), before + 1);
+    runFor(2);
+    EXPECT_EQ(std::count_if(report.reports.begin(), report.reports.end(),
+                            [](const auto& r) { return r.first == &sheep || r.second == &sheep; }),
+              1);
+}
 
 struct GroupCase {
     bool collide;

@@ -42,15 +42,16 @@ TEST_F(Cooking, RoundTripKeepsPointsAndTriangles) {
                                 g.points[g.indices[t + (e + 1) % 3]] + offset, 0x808080));
 }
 
-TEST_F(Cooking, CookedBytesAreMagicVersionCountsPointsIndices) {
+TEST_F(Cooking, CookedBytesAreMagicVersionCountsPointsIndicesMagic) {
     const MeshGeometry g = twoTriangles();
     ByteStream stream;
     ASSERT_TRUE(NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookTriangleMesh(g.desc(), stream));
-    EXPECT_EQ(stream.bytes.size(), 16 + 4 * 12 + 6 * 4u);
+    ASSERT_EQ(stream.bytes.size(), 16 + 4 * 12 + 6 * 4 + 4u);
     NxU32 counts[2];
     std::memcpy(counts, &stream.bytes[8], sizeof counts);
     EXPECT_EQ(counts[0], 4u);
     EXPECT_EQ(counts[1], 2u);
+    EXPECT_EQ(std::memcmp(&stream.bytes[0], &stream.bytes[stream.bytes.size() - 4], 4), 0);
 }
 
 struct Corruption {
@@ -72,14 +73,14 @@ TEST_P(CorruptCookedData, GivesNoMesh) {
     EXPECT_EQ(sdk->createTriangleMesh(stream), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, CorruptCookedData,
-                         ::testing::Values(Corruption{"Magic", 0, 0x12345678}, Corruption{"Version", 4, 99},
-                                           Corruption{"TooFewPoints", 8, 2},
-                                           Corruption{"HugePointCount", 8, 0xFFFFFFF0},
-                                           Corruption{"NoTriangles", 12, 0},
-                                           Corruption{"HugeTriangleCount", 12, 0x7FFFFFFF},
-                                           Corruption{"IndexOutOfRange", 16 + 48, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CorruptCookedData,
+    ::testing::Values(Corruption{"Magic", 0, 0x12345678}, Corruption{"Version", 4, 99},
+                      Corruption{"TooFewPoints", 8, 2}, Corruption{"HugePointCount", 8, 0xFFFFFFF0},
+                      Corruption{"NoTriangles", 12, 0}, Corruption{"HugeTriangleCount", 12, 0x7FFFFFFF},
+                      Corruption{"IndexOutOfRange", 16 + 48, 4}, Corruption{"OnePointMore", 8, 5},
+                      Corruption{"OneTriangleLess", 12, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cooking, ConvexCookedDataIsNoTriangleMesh) {
     const MeshGeometry g = twoTriangles();
@@ -90,6 +91,7 @@ TEST_F(Cooking, ConvexCookedDataIsNoTriangleMesh) {
     EXPECT_EQ(sdk->createTriangleMesh(stream), nullptr);
 }
 
+// The game cooks only what passes the validity test, so the test refuses everything cooking would.
 TEST_F(Cooking, InvalidDescriptorsCookNothing) {
     const MeshGeometry g = twoTriangles();
     NxTriangleMeshDesc fewPoints = g.desc();
@@ -100,13 +102,19 @@ TEST_F(Cooking, InvalidDescriptorsCookNothing) {
     sixteenBit.flags = 2;
     MeshGeometry badIndex = g;
     badIndex.indices[5] = 4;
-    for (const NxTriangleMeshDesc& desc : {fewPoints, noTriangles, sixteenBit, badIndex.desc()}) {
+    MeshGeometry notANumber = g;
+    notANumber.points[2].y = NAN;
+    const std::pair<const char*, NxTriangleMeshDesc> cases[] = {{"few points", fewPoints},
+                                                                {"no triangles", noTriangles},
+                                                                {"16-bit indices", sixteenBit},
+                                                                {"index out of range", badIndex.desc()},
+                                                                {"point not a number", notANumber.desc()}};
+    for (const auto& [name, desc] : cases) {
+        EXPECT_FALSE(desc.isValid()) << name;
         ByteStream stream;
-        EXPECT_FALSE(NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookTriangleMesh(desc, stream));
-        EXPECT_TRUE(stream.bytes.empty());
+        EXPECT_FALSE(NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookTriangleMesh(desc, stream)) << name;
+        EXPECT_TRUE(stream.bytes.empty()) << name;
     }
-    EXPECT_FALSE(fewPoints.isValid());
-    EXPECT_FALSE(noTriangles.isValid());
     EXPECT_TRUE(g.desc().isValid());
 }
 

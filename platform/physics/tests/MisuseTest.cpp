@@ -35,6 +35,10 @@ TEST_F(Misuse, InvalidDescriptorsGiveNull) {
     valid.height = 1;
     valid.radius = 0.5f;
     EXPECT_EQ(manager->createController(nullptr, valid), nullptr);
+    NxScene* released = sdk->createScene(NxSceneDesc());
+    sdk->releaseScene(*released);
+    EXPECT_EQ(manager->createController(released, valid), nullptr);
+    sdk->releaseScene(*released);
 
     NxActorDesc noShape;
     EXPECT_EQ(scene->createActor(noShape), nullptr);
