@@ -10,12 +10,6 @@ namespace fbxscene {
 
 namespace {
 
-const std::string& textOf(const fbxdoc::Record& record, const char* childName) {
-    static const std::string kNone;
-    const fbxdoc::Record* child = record.child(childName);
-    return child != nullptr ? child->textAt(0) : kNone;
-}
-
 KFbxLayerElement::EMappingMode mappingMode(const std::string& text) {
     struct Name {
         const char* text;
@@ -177,7 +171,7 @@ std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry) {
             if (entry.name != "LayerElement") {
                 continue;
             }
-            const std::string& type = textOf(entry, "Type");
+            const std::string& type = entry.childText("Type");
             const fbxdoc::Record* typedIndex = entry.child("TypedIndex");
             const int number = typedIndex != nullptr ? elementNumber(*typedIndex) : 0;
             assignElement(records, type, findElement(geometry, type, number));
@@ -199,12 +193,12 @@ std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry) {
 
 LayerElementData readElement(const fbxdoc::Record& element, const char* directName, const char* indexName,
                              size_t components, const MeshGeometry& geometry) {
-    const std::string& reference = textOf(element, "ReferenceInformationType");
+    const std::string& reference = element.childText("ReferenceInformationType");
     if (reference != "Direct" && !isIndexed(reference)) {
         throw Refusal("unknown layer element reference mode '" + reference + "'");
     }
     LayerElementData data;
-    data.mapping = mappingMode(textOf(element, "MappingInformationType"));
+    data.mapping = mappingMode(element.childText("MappingInformationType"));
     data.reference = isIndexed(reference) ? KFbxLayerElement::eINDEX_TO_DIRECT : KFbxLayerElement::eDIRECT;
     data.components = components;
     data.direct = realsOf(element.child(directName));
