@@ -2,6 +2,7 @@
 // materials and textures, clusters, takes and transforms, and the files it must refuse.
 #include "FbxSceneTestSupport.h"
 #include "SceneBuilder.h"
+#include "Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -366,6 +367,34 @@ TEST(FbxSceneNodes, Version7AttributesComeFromConnectedObjects) {
     EXPECT_EQ(mesh->GetPolygonCount(), 1);
     EXPECT_EQ(reader.node("Bone")->GetNodeAttribute()->GetAttributeType(), KFbxNodeAttribute::eSKELETON);
     EXPECT_EQ(reader.node("Empty")->GetNodeAttribute(), nullptr);
+}
+
+// The file's RotationOrder turns the node's Lcl Rotation in that order; values that name no order, however
+// large, give the default XYZ.
+TEST(FbxSceneNodes, LocalRotationFollowsTheFilesRotationOrder) {
+    struct Case {
+        const char* value;
+        fbxscene::RotationOrder order;
+    };
+    const Case cases[] = {{"0", fbxscene::RotationOrder::XYZ},     {"4", fbxscene::RotationOrder::ZXY},
+                          {"5", fbxscene::RotationOrder::ZYX},     {"9", fbxscene::RotationOrder::XYZ},
+                          {"1e300", fbxscene::RotationOrder::XYZ}, {"-1e300", fbxscene::RotationOrder::XYZ}};
+    const KFbxVector4 degrees(30, 60, 90);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Reader reader;
+        ASSERT_TRUE(reader.importText(fbx6(
+            model("Turned", "Null",
+                  "\t\tProperties60:  {\n\t\t\tProperty: \"Lcl Rotation\", \"Lcl Rotation\", \"A\",30,60,90\n"
+                  "\t\t\tProperty: \"RotationOrder\", \"enum\", \"\"," +
+                      std::string(c.value) + "\n\t\t}\n"),
+            connect("Model::Turned", "Model::Scene"))))
+            << reader.importer().GetLastErrorString();
+        const KFbxVector4 point(1, 2, 3);
+        const KFbxVector4 expected = fbxscene::eulerRotation(degrees, c.order).MultT(point);
+        const KFbxVector4 actual = reader.node("Turned")->GetGlobalFromCurrentTake(KTime(0)).MultT(point);
+        expectVector(actual, expected[0], expected[1], expected[2], 1e-12);
+    }
 }
 
 std::string material(const std::string& name, const std::string& shading, const std::string& properties) {
