@@ -112,6 +112,21 @@ const fbxdoc::Property* onlyProperty(const fbxdoc::Record* record, fbxdoc::Prope
                : nullptr;
 }
 
+// Layers are numbered ("Layer: 0", "Layer: 1", ...): the layer a mesh query calls 0 is the one numbered 0,
+// wherever the file writes it.
+std::vector<const fbxdoc::Record*> layersInNumberOrder(const fbxdoc::Record& geometry) {
+    std::vector<const fbxdoc::Record*> layers;
+    for (const fbxdoc::Record& layer : geometry.children) {
+        if (layer.name == "Layer") {
+            layers.push_back(&layer);
+        }
+    }
+    std::stable_sort(layers.begin(), layers.end(), [](const fbxdoc::Record* a, const fbxdoc::Record* b) {
+        return elementNumber(*a) < elementNumber(*b);
+    });
+    return layers;
+}
+
 } // namespace
 
 ArrayView<double> realsOf(const fbxdoc::Record* record) {
@@ -162,10 +177,8 @@ MeshGeometry readGeometry(const fbxdoc::Record& geometry) {
 
 std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry) {
     std::vector<LayerRecords> layers;
-    for (const fbxdoc::Record& layer : geometry.children) {
-        if (layer.name != "Layer") {
-            continue;
-        }
+    for (const fbxdoc::Record* layerRecord : layersInNumberOrder(geometry)) {
+        const fbxdoc::Record& layer = *layerRecord;
         LayerRecords records;
         for (const fbxdoc::Record& entry : layer.children) {
             if (entry.name != "LayerElement") {

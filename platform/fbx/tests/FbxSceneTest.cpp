@@ -127,6 +127,31 @@ TEST(FbxSceneGeometry, NormalsGiveOnePerControlPointForEveryMapping) {
     }
 }
 
+// Layer 0 is the layer numbered 0, also where the file writes layer 1 first.
+TEST(FbxSceneGeometry, LayerZeroIsTheLayerNumberedZero) {
+    const auto normalElement = [](int number, const char* normal) {
+        return "\t\tLayerElementNormal: " + std::to_string(number) +
+               " {\n\t\t\tMappingInformationType: \"AllSame\"\n\t\t\tReferenceInformationType: "
+               "\"Direct\"\n\t\t\tNormals: " +
+               normal + "\n\t\t}\n";
+    };
+    const auto numberedLayer = [](int number) {
+        return "\t\tLayer: " + std::to_string(number) +
+               " {\n\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElementNormal\"\n\t\t\t\tTypedIndex: " +
+               std::to_string(number) + "\n\t\t\t}\n\t\t}\n";
+    };
+    Reader reader;
+    ASSERT_TRUE(reader.importText(
+        oneMesh(normalElement(0, "0,1,0") + normalElement(1, "0,0,1") + numberedLayer(1) + numberedLayer(0))))
+        << reader.importer().GetLastErrorString();
+    KFbxMesh* mesh = reader.mesh("Shape");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetLayerCount(), 2);
+    for (int point = 0; point < mesh->GetControlPointsCount(); ++point) {
+        expectVector(mesh->GetNormals()[point], 0, 1, 0);
+    }
+}
+
 TEST(FbxSceneGeometry, UVIndicesResolveThroughMappingAndReference) {
     struct Case {
         const char* name;
