@@ -330,10 +330,7 @@ void SceneBuilder::readTakes7() {
         }
         KFbxTakeInfo& take = *mContent->takes.back();
         const PropertyTable properties = mGraph.properties(static_cast<int>(stack));
-        const auto ticks = [&properties](const char* name) {
-            const double value = properties.number(name, 0.0);
-            return KTime(std::fabs(value) < 9.2e18 ? static_cast<int64_t>(value) : 0);
-        };
+        const auto ticks = [&properties](const char* name) { return KTime(properties.integer(name, 0)); };
         take.mLocalTimeSpan.Set(ticks("LocalStart"), ticks("LocalStop"));
         take.mReferenceTimeSpan.Set(ticks("ReferenceStart"), ticks("ReferenceStop"));
         readStack7(static_cast<int>(stack), static_cast<int>(mContent->takes.size()) - 1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -655,6 +656,21 @@ TEST(FbxSceneTakes, GlobalTransformsFollowTheCurrentTakesCurves) {
 
     ASSERT_TRUE(reader.scene().SetCurrentTake("Still"));
     expectVector(child->GetGlobalFromCurrentTake(half).GetT(), 0, 11, 3, 1e-9);
+}
+
+// Stack times are tick counts: exact beyond the 53 bits of a double; a double too large saturates.
+TEST(FbxSceneTakes, Version7StackTimesAreExactTicks) {
+    const std::string stack = "\tAnimationStack: 2, \"AnimStack::Long\", \"\" {\n\t\tProperties70:  {\n"
+                              "\t\t\tP: \"LocalStart\", \"KTime\", \"Time\", \"\",9007199254740993\n"
+                              "\t\t\tP: \"LocalStop\", \"KTime\", \"Time\", \"\",9223372036854775807\n"
+                              "\t\t\tP: \"ReferenceStop\", \"KTime\", \"Time\", \"\",1e300\n\t\t}\n\t}\n";
+    Reader reader;
+    ASSERT_TRUE(reader.importText(fbx7(stack, ""))) << reader.importer().GetLastErrorString();
+    const KFbxTakeInfo* take = reader.scene().GetTakeInfo("Long");
+    ASSERT_NE(take, nullptr);
+    EXPECT_EQ(take->mLocalTimeSpan.GetStart().Get(), 9007199254740993LL);
+    EXPECT_EQ(take->mLocalTimeSpan.GetStop().Get(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(take->mReferenceTimeSpan.GetStop().Get(), std::numeric_limits<int64_t>::max());
 }
 
 TEST(FbxSceneTakes, Version7CurvesFollowTheirKeyFlagsAndStacks) {
