@@ -70,11 +70,11 @@ void walkMesh(KFbxMesh& mesh, KTime time) {
         touch(mesh.GetControlPoints()[i]);
         touch(mesh.GetNormals()[i]);
     }
-    const KFbxVector2* uvs = mesh.GetTextureUV(KFbxLayerElement::eTEXTURE);
+    const KFbxVector2* uvs = mesh.GetTextureUV(KFbxLayerElement::eDIFFUSE_TEXTURES);
     for (int p = 0; p < mesh.GetPolygonCount(); ++p) {
         for (int v = 0; v < mesh.GetPolygonSize(p); ++v) {
             touch(mesh.GetControlPoints()[mesh.GetPolygonVertex(p, v)]);
-            const int uv = mesh.GetTextureUVIndex(p, v, KFbxLayerElement::eTEXTURE);
+            const int uv = mesh.GetTextureUVIndex(p, v, KFbxLayerElement::eDIFFUSE_TEXTURES);
             if (uv >= 0) {
                 gSink = gSink + uvs[uv][0] + uvs[uv][1];
             }

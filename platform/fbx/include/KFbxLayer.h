@@ -29,8 +29,15 @@ public:
     // How a file maps an element's entries onto the mesh, and whether it goes through an index array.
     enum EMappingMode { eNONE = 0, eBY_CONTROL_POINT, eBY_POLYGON_VERTEX, eBY_POLYGON, eBY_EDGE, eALL_SAME };
     enum EReferenceMode { eDIRECT = 0, eINDEX, eINDEX_TO_DIRECT };
-    // The channel a mesh query is about; eTEXTURE is the texture channel with its UVs.
-    enum ELayerElementType { eUNDEFINED = 0, eNORMAL = 1, eMATERIAL = 2, eTEXTURE = 3 };
+    // The channel a mesh query is about; eDIFFUSE_TEXTURES is the texture channel with its UVs. eTEXTURE
+    // names the same channel for code written against this reader's first spelling.
+    enum ELayerElementType {
+        eUNDEFINED = 0,
+        eNORMAL = 1,
+        eMATERIAL = 2,
+        eDIFFUSE_TEXTURES = 3,
+        eTEXTURE = eDIFFUSE_TEXTURES
+    };
 };
 
 template <typename T>
@@ -51,7 +58,11 @@ typedef KFbxLayerElementTemplate<KFbxTexture*> KFbxLayerElementTexture;
 class KFbxLayer {
 public:
     KFbxLayerElementMaterial* GetMaterials() const { return mMaterials.get(); }
-    KFbxLayerElementTexture* GetTextures() const { return mTextures.get(); }
+    // The diffuse channel is the only one a file's texture element fills.
+    KFbxLayerElementTexture*
+    GetTextures(KFbxLayerElement::ELayerElementType type = KFbxLayerElement::eDIFFUSE_TEXTURES) const {
+        return type == KFbxLayerElement::eDIFFUSE_TEXTURES ? mTextures.get() : nullptr;
+    }
 
 private:
     friend class fbxscene::SceneBuilder;

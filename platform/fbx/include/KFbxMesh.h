@@ -62,12 +62,14 @@ public:
     // The control point of a polygon's corner, -1 when polygon or corner is out of range.
     int GetPolygonVertex(int polygon, int corner) const;
 
-    // Layer 0's texture coordinates for eTEXTURE: their number, the array, and the index into it of
+    // Layer 0's texture coordinates for eDIFFUSE_TEXTURES: their number, the array, and the index into it of
     // a polygon corner (-1 when the mesh has no UVs or the corner is out of range).
-    int GetTextureUVCount(KFbxLayerElement::ELayerElementType type = KFbxLayerElement::eTEXTURE) const;
-    KFbxVector2* GetTextureUV(KFbxLayerElement::ELayerElementType type = KFbxLayerElement::eTEXTURE);
-    int GetTextureUVIndex(int polygon, int corner,
-                          KFbxLayerElement::ELayerElementType type = KFbxLayerElement::eTEXTURE) const;
+    int
+    GetTextureUVCount(KFbxLayerElement::ELayerElementType type = KFbxLayerElement::eDIFFUSE_TEXTURES) const;
+    KFbxVector2* GetTextureUV(KFbxLayerElement::ELayerElementType type = KFbxLayerElement::eDIFFUSE_TEXTURES);
+    int
+    GetTextureUVIndex(int polygon, int corner,
+                      KFbxLayerElement::ELayerElementType type = KFbxLayerElement::eDIFFUSE_TEXTURES) const;
 
 private:
     friend class fbxscene::SceneBuilder;

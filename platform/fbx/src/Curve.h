@@ -23,7 +23,6 @@ class Curve {
 public:
     // False when the key times decrease.
     bool setKeys(std::vector<CurveKey> keys);
-    bool empty() const { return mKeys.empty(); }
     const std::vector<CurveKey>& keys() const { return mKeys; }
 
     // Held at the first key's value before it and the last key's after it.

@@ -81,6 +81,11 @@ const std::string& Record::textAt(size_t i) const {
     return kNoText;
 }
 
+const std::string& Record::childText(const std::string& childName) const {
+    const Record* found = child(childName);
+    return found != nullptr ? found->textAt(0) : kNoText;
+}
+
 bool looksLikeFbx(const std::vector<uint8_t>& bytes) {
     return detail::hasBinaryMagic(bytes) || detail::startsWithHeaderExtension(bytes);
 }

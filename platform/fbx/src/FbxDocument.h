@@ -55,6 +55,8 @@ struct Record {
     std::vector<int64_t> integers() const;
     // The text of property i, or "" when there is none or it is not a String.
     const std::string& textAt(size_t i) const;
+    // The text of the first property of the first child of that name, or "".
+    const std::string& childText(const std::string& childName) const;
 };
 
 struct Document {

@@ -39,16 +39,17 @@ int KFbxMesh::GetPolygonVertex(int polygon, int corner) const {
 }
 
 int KFbxMesh::GetTextureUVCount(KFbxLayerElement::ELayerElementType type) const {
-    return type == KFbxLayerElement::eTEXTURE ? static_cast<int>(mUVs.size()) : 0;
+    return type == KFbxLayerElement::eDIFFUSE_TEXTURES ? static_cast<int>(mUVs.size()) : 0;
 }
 
 KFbxVector2* KFbxMesh::GetTextureUV(KFbxLayerElement::ELayerElementType type) {
-    return type == KFbxLayerElement::eTEXTURE && !mUVs.empty() ? mUVs.data() : nullptr;
+    return type == KFbxLayerElement::eDIFFUSE_TEXTURES && !mUVs.empty() ? mUVs.data() : nullptr;
 }
 
 int KFbxMesh::GetTextureUVIndex(int polygon, int corner, KFbxLayerElement::ELayerElementType type) const {
     const int size = GetPolygonSize(polygon);
-    if (type != KFbxLayerElement::eTEXTURE || mUVIndexPerCorner.empty() || corner < 0 || corner >= size) {
+    if (type != KFbxLayerElement::eDIFFUSE_TEXTURES || mUVIndexPerCorner.empty() || corner < 0 ||
+        corner >= size) {
         return -1;
     }
     return mUVIndexPerCorner[static_cast<size_t>(mPolygonStarts[static_cast<size_t>(polygon)] + corner)];

@@ -10,12 +10,6 @@ namespace fbxscene {
 
 namespace {
 
-const std::string& textOf(const fbxdoc::Record& record, const char* childName) {
-    static const std::string kNone;
-    const fbxdoc::Record* child = record.child(childName);
-    return child != nullptr ? child->textAt(0) : kNone;
-}
-
 KFbxLayerElement::EMappingMode mappingMode(const std::string& text) {
     struct Name {
         const char* text;
@@ -118,6 +112,21 @@ const fbxdoc::Property* onlyProperty(const fbxdoc::Record* record, fbxdoc::Prope
                : nullptr;
 }
 
+// Layers are numbered ("Layer: 0", "Layer: 1", ...): the layer a mesh query calls 0 is the one numbered 0,
+// wherever the file writes it.
+std::vector<const fbxdoc::Record*> layersInNumberOrder(const fbxdoc::Record& geometry) {
+    std::vector<const fbxdoc::Record*> layers;
+    for (const fbxdoc::Record& layer : geometry.children) {
+        if (layer.name == "Layer") {
+            layers.push_back(&layer);
+        }
+    }
+    std::stable_sort(layers.begin(), layers.end(), [](const fbxdoc::Record* a, const fbxdoc::Record* b) {
+        return elementNumber(*a) < elementNumber(*b);
+    });
+    return layers;
+}
+
 } // namespace
 
 ArrayView<double> realsOf(const fbxdoc::Record* record) {
@@ -168,16 +177,14 @@ MeshGeometry readGeometry(const fbxdoc::Record& geometry) {
 
 std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry) {
     std::vector<LayerRecords> layers;
-    for (const fbxdoc::Record& layer : geometry.children) {
-        if (layer.name != "Layer") {
-            continue;
-        }
+    for (const fbxdoc::Record* layerRecord : layersInNumberOrder(geometry)) {
+        const fbxdoc::Record& layer = *layerRecord;
         LayerRecords records;
         for (const fbxdoc::Record& entry : layer.children) {
             if (entry.name != "LayerElement") {
                 continue;
             }
-            const std::string& type = textOf(entry, "Type");
+            const std::string& type = entry.childText("Type");
             const fbxdoc::Record* typedIndex = entry.child("TypedIndex");
             const int number = typedIndex != nullptr ? elementNumber(*typedIndex) : 0;
             assignElement(records, type, findElement(geometry, type, number));
@@ -199,12 +206,12 @@ std::vector<LayerRecords> readLayerRecords(const fbxdoc::Record& geometry) {
 
 LayerElementData readElement(const fbxdoc::Record& element, const char* directName, const char* indexName,
                              size_t components, const MeshGeometry& geometry) {
-    const std::string& reference = textOf(element, "ReferenceInformationType");
+    const std::string& reference = element.childText("ReferenceInformationType");
     if (reference != "Direct" && !isIndexed(reference)) {
         throw Refusal("unknown layer element reference mode '" + reference + "'");
     }
     LayerElementData data;
-    data.mapping = mappingMode(textOf(element, "MappingInformationType"));
+    data.mapping = mappingMode(element.childText("MappingInformationType"));
     data.reference = isIndexed(reference) ? KFbxLayerElement::eINDEX_TO_DIRECT : KFbxLayerElement::eDIRECT;
     data.components = components;
     data.direct = realsOf(element.child(directName));

@@ -81,6 +81,11 @@ double PropertyTable::number(const std::string& name, double fallback) const {
     return number != nullptr && number->isNumber() ? number->asDouble() : fallback;
 }
 
+int64_t PropertyTable::integer(const std::string& name, int64_t fallback) const {
+    const fbxdoc::Property* number = value(name, 0);
+    return number != nullptr && number->isNumber() ? number->asInt() : fallback;
+}
+
 std::string PropertyTable::text(const std::string& name) const {
     const fbxdoc::Property* text = value(name, 0);
     return text != nullptr && text->type == fbxdoc::Property::Type::String ? text->text : std::string();

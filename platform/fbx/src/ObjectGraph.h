@@ -28,6 +28,8 @@ public:
     bool has(const std::string& name) const { return find(name) != nullptr; }
     KFbxVector4 vector3(const std::string& name, const KFbxVector4& fallback) const;
     double number(const std::string& name, double fallback) const;
+    // Exact for integers of any size (KTime ticks); doubles saturate.
+    int64_t integer(const std::string& name, int64_t fallback) const;
     std::string text(const std::string& name) const;
 
 private:

@@ -103,8 +103,7 @@ void SceneBuilder::readNodeProperties(KFbxNode& node, const PropertyTable& prope
     node.mPostRotation = properties.vector3("PostRotation", zero);
     node.mScalingOffset = properties.vector3("ScalingOffset", zero);
     node.mScalingPivot = properties.vector3("ScalingPivot", zero);
-    node.mRotationOrder = static_cast<int>(
-        rotationOrderFromFile(static_cast<long long>(properties.number("RotationOrder", 0))));
+    node.mRotationOrder = static_cast<int>(rotationOrderFromFile(properties.integer("RotationOrder", 0)));
     node.mGeometricTranslation = properties.vector3("GeometricTranslation", zero);
     node.mGeometricRotation = properties.vector3("GeometricRotation", zero);
     node.mGeometricScaling = properties.vector3("GeometricScaling", one);

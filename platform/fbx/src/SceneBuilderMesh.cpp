@@ -19,12 +19,6 @@ bool equalsIgnoringCase(const std::string& a, const char* b) {
            });
 }
 
-const std::string& childText(const fbxdoc::Record& record, const char* name) {
-    static const std::string kNone;
-    const fbxdoc::Record* child = record.child(name);
-    return child != nullptr ? child->textAt(0) : kNone;
-}
-
 fbxDouble3 colour(const PropertyTable& properties, const char* name) {
     const KFbxVector4 value = properties.vector3(name, KFbxVector4(0, 0, 0, 1));
     fbxDouble3 result;
@@ -74,9 +68,9 @@ void SceneBuilder::createMaterialsAndTextures() {
             mContent->textures.emplace_back(new KFbxTexture());
             KFbxTexture& texture = *mContent->textures.back();
             texture.mName = objects[i].name;
-            texture.mFileName = childText(record, "FileName");
+            texture.mFileName = record.childText("FileName");
             if (texture.mFileName.empty()) {
-                texture.mFileName = childText(record, "RelativeFilename");
+                texture.mFileName = record.childText("RelativeFilename");
             }
             mTextureOf[i] = &texture;
         }
@@ -88,7 +82,7 @@ void SceneBuilder::createMaterialsAndTextures() {
 KFbxSurfaceMaterial& SceneBuilder::buildMaterial(int object) {
     const Object& material = mGraph.objects()[static_cast<size_t>(object)];
     const PropertyTable properties = mGraph.properties(object);
-    std::string shading = childText(*material.record, "ShadingModel");
+    std::string shading = material.record->childText("ShadingModel");
     if (shading.empty()) {
         shading = properties.text("ShadingModel");
     }
@@ -257,7 +251,7 @@ std::unique_ptr<KFbxCluster> SceneBuilder::buildCluster(int object, const KFbxMe
     cluster->mTransformLink = matrixOf(record, "TransformLink");
     cluster->mTransform = cluster->mTransformLink * matrixOf(record, "Transform");
     cluster->mTransformAssociateModel = cluster->mTransformLink * matrixOf(record, "TransformAssociateModel");
-    cluster->mLinkMode = linkMode(childText(record, "Mode"));
+    cluster->mLinkMode = linkMode(record.childText("Mode"));
     // The link is connected object to object; the associate model to a property of the cluster.
     for (const Connection* connection : mGraph.connectionsTo(object)) {
         KFbxNode* node = mNodeOf[static_cast<size_t>(connection->child)];

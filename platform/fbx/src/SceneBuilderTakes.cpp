@@ -183,6 +183,31 @@ int axisOf(const std::string& property) {
     return -1;
 }
 
+// A 6.x channel may say how many keys it holds; when it does, the key list must hold that many.
+bool keyCountMatches(const fbxdoc::Record* keyCount, size_t keys) {
+    if (keyCount == nullptr) {
+        return true;
+    }
+    const std::vector<int64_t> count = keyCount->integers();
+    return count.size() == 1 && count[0] >= 0 && static_cast<uint64_t>(count[0]) == keys;
+}
+
+// Each 7.x key attribute serves the number of consecutive keys its reference count gives; together
+// they serve every key once. A curve without attributes has none to share.
+bool attributesCoverKeys(const std::vector<int64_t>& referenceCounts, size_t keys) {
+    if (referenceCounts.empty()) {
+        return true;
+    }
+    uint64_t served = 0;
+    for (int64_t count : referenceCounts) {
+        if (count < 0 || static_cast<uint64_t>(count) > keys - served) {
+            return false;
+        }
+        served += static_cast<uint64_t>(count);
+    }
+    return served == keys;
+}
+
 KTime timeAt(const std::vector<int64_t>& times, size_t i) {
     return KTime(i < times.size() ? times[i] : 0);
 }
@@ -284,6 +309,9 @@ const Curve* SceneBuilder::readCurve6(const fbxdoc::Record& channel) {
     while (!reader.done()) {
         parsed.push_back(reader.key());
     }
+    if (!keyCountMatches(channel.child("KeyCount"), parsed.size())) {
+        throw Refusal("a curve's KeyCount does not match its keys");
+    }
     if (parsed.empty()) {
         return nullptr;
     }
@@ -302,10 +330,7 @@ void SceneBuilder::readTakes7() {
         }
         KFbxTakeInfo& take = *mContent->takes.back();
         const PropertyTable properties = mGraph.properties(static_cast<int>(stack));
-        const auto ticks = [&properties](const char* name) {
-            const double value = properties.number(name, 0.0);
-            return KTime(std::fabs(value) < 9.2e18 ? static_cast<int64_t>(value) : 0);
-        };
+        const auto ticks = [&properties](const char* name) { return KTime(properties.integer(name, 0)); };
         take.mLocalTimeSpan.Set(ticks("LocalStart"), ticks("LocalStop"));
         take.mReferenceTimeSpan.Set(ticks("ReferenceStart"), ticks("ReferenceStop"));
         readStack7(static_cast<int>(stack), static_cast<int>(mContent->takes.size()) - 1);
@@ -356,7 +381,8 @@ const Curve* SceneBuilder::readCurve7(int object) {
     const std::vector<int64_t> flags = flagsRecord ? flagsRecord->integers() : std::vector<int64_t>();
     const std::vector<double> data = dataRecord ? dataRecord->numbers() : std::vector<double>();
     const std::vector<int64_t> counts = countsRecord ? countsRecord->integers() : std::vector<int64_t>();
-    if (times.size() != values.size() || counts.size() != flags.size() || data.size() != 4 * flags.size()) {
+    if (times.size() != values.size() || counts.size() != flags.size() || data.size() != 4 * flags.size() ||
+        !attributesCoverKeys(counts, times.size())) {
         throw Refusal("an animation curve's key arrays do not match");
     }
     if (times.empty()) {

@@ -2,8 +2,11 @@
 // materials and textures, clusters, takes and transforms, and the files it must refuse.
 #include "FbxSceneTestSupport.h"
 #include "SceneBuilder.h"
+#include "Transform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,31 @@ TEST(FbxSceneGeometry, NormalsGiveOnePerControlPointForEveryMapping) {
     }
 }
 
+// Layer 0 is the layer numbered 0, also where the file writes layer 1 first.
+TEST(FbxSceneGeometry, LayerZeroIsTheLayerNumberedZero) {
+    const auto normalElement = [](int number, const char* normal) {
+        return "\t\tLayerElementNormal: " + std::to_string(number) +
+               " {\n\t\t\tMappingInformationType: \"AllSame\"\n\t\t\tReferenceInformationType: "
+               "\"Direct\"\n\t\t\tNormals: " +
+               normal + "\n\t\t}\n";
+    };
+    const auto numberedLayer = [](int number) {
+        return "\t\tLayer: " + std::to_string(number) +
+               " {\n\t\t\tLayerElement:  {\n\t\t\t\tType: \"LayerElementNormal\"\n\t\t\t\tTypedIndex: " +
+               std::to_string(number) + "\n\t\t\t}\n\t\t}\n";
+    };
+    Reader reader;
+    ASSERT_TRUE(reader.importText(
+        oneMesh(normalElement(0, "0,1,0") + normalElement(1, "0,0,1") + numberedLayer(1) + numberedLayer(0))))
+        << reader.importer().GetLastErrorString();
+    KFbxMesh* mesh = reader.mesh("Shape");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetLayerCount(), 2);
+    for (int point = 0; point < mesh->GetControlPointsCount(); ++point) {
+        expectVector(mesh->GetNormals()[point], 0, 1, 0);
+    }
+}
+
 TEST(FbxSceneGeometry, UVIndicesResolveThroughMappingAndReference) {
     struct Case {
         const char* name;
@@ -154,11 +182,12 @@ TEST(FbxSceneGeometry, UVIndicesResolveThroughMappingAndReference) {
             << reader.importer().GetLastErrorString();
         KFbxMesh* mesh = reader.mesh("Shape");
         ASSERT_NE(mesh, nullptr);
-        EXPECT_EQ(mesh->GetTextureUVCount(KFbxLayerElement::eTEXTURE), c.uvCount);
+        EXPECT_EQ(mesh->GetTextureUVCount(KFbxLayerElement::eDIFFUSE_TEXTURES), c.uvCount);
         std::vector<int> actual;
         for (int polygon = 0; polygon < mesh->GetPolygonCount(); ++polygon) {
             for (int corner = 0; corner < mesh->GetPolygonSize(polygon); ++corner) {
-                actual.push_back(mesh->GetTextureUVIndex(polygon, corner, KFbxLayerElement::eTEXTURE));
+                actual.push_back(
+                    mesh->GetTextureUVIndex(polygon, corner, KFbxLayerElement::eDIFFUSE_TEXTURES));
             }
         }
         EXPECT_EQ(actual, c.expected);
@@ -179,11 +208,36 @@ std::string skinned(const std::string& clusterBody) {
                     connect("Model::Bone", "SubDeformer::Cluster"));
 }
 
-std::string curveTake(const std::string& keys) {
+// A 6.x take moving one model along x; a non-negative key count is written as the channel's KeyCount.
+std::string curveTake(const std::string& keys, int keyCount = -1) {
+    const std::string count = keyCount < 0 ? "" : "\t\t\t\t\t\tKeyCount: " + std::to_string(keyCount) + "\n";
     return fbx6(model("Thing", "Null"), connect("Model::Thing", "Model::Scene"),
                 "\tTake: \"Move\" {\n\t\tModel: \"Model::Thing\" {\n\t\t\tChannel: \"Transform\" {\n"
-                "\t\t\t\tChannel: \"T\" {\n\t\t\t\t\tChannel: \"X\" {\n\t\t\t\t\t\tKey: " +
-                    keys + "\n\t\t\t\t\t}\n\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n");
+                "\t\t\t\tChannel: \"T\" {\n\t\t\t\t\tChannel: \"X\" {\n" +
+                    count + "\t\t\t\t\t\tKey: " + keys + "\n\t\t\t\t\t}\n\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n");
+}
+
+// A 7.x file whose one stack moves a model along x by the curve with the given key arrays.
+std::string curve7(const std::string& keyArrays) {
+    return fbx7("\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n" + keyArrays +
+                    "\t}\n"
+                    "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
+                    "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
+                    "\tAnimationStack: 2, \"AnimStack::Take\", \"\" {\n\t}\n"
+                    "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n",
+                "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n\tC: \"OP\",4,1, \"Lcl Translation\"\n"
+                "\tC: \"OP\",5,4, \"d|X\"\n");
+}
+
+std::string array7(const std::string& name, const std::string& values) {
+    const size_t count = values.empty() ? 0 : 1 + std::count(values.begin(), values.end(), ',');
+    return "\t\t" + name + ": *" + std::to_string(count) + " {\n\t\t\ta: " + values + "\n\t\t}\n";
+}
+
+// Two keys with one linear attribute (flag 4) whose reference count is given.
+std::string twoKeysSharingOneAttribute(const std::string& referenceCount) {
+    return curve7(array7("KeyTime", "0,100") + array7("KeyValueFloat", "1,2") + array7("KeyAttrFlags", "4") +
+                  array7("KeyAttrDataFloat", "0,0,0,0") + array7("KeyAttrRefCount", referenceCount));
 }
 
 // A chain of nested models, `depth` deep below the scene root.
@@ -244,15 +298,13 @@ TEST(FbxSceneRefusal, InconsistentFilesAreRefusedAndLeaveAnEmptyScene) {
         {"key list cut short", curveTake("0,1,U,s,0")},
         {"key times going backwards", curveTake("100,1,L,50,2,L")},
         {"unknown interpolation", curveTake("0,1,Q")},
+        {"key count above the keys", curveTake("0,1,L,5,2,L", 3)},
+        {"key count below the keys", curveTake("0,1,L,5,2,L", 1)},
         {"7.x curve arrays of different lengths",
-         fbx7("\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n\t\tKeyTime: *2 {\n\t\t\ta: 0,100\n\t\t}\n"
-              "\t\tKeyValueFloat: *1 {\n\t\t\ta: 1\n\t\t}\n\t}\n"
-              "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
-              "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
-              "\tAnimationStack: 2, \"AnimStack::Take\", \"\" {\n\t}\n"
-              "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n",
-              "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n\tC: \"OP\",4,1, \"Lcl Translation\"\n"
-              "\tC: \"OP\",5,4, \"d|X\"\n")},
+         curve7(array7("KeyTime", "0,100") + array7("KeyValueFloat", "1"))},
+        {"7.x key attributes serving fewer keys than the curve has", twoKeysSharingOneAttribute("1")},
+        {"7.x key attributes serving more keys than the curve has", twoKeysSharingOneAttribute("3")},
+        {"7.x key attribute with a negative reference count", twoKeysSharingOneAttribute("-1")},
         {"7.x connection by name",
          fbx7("\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n", "\tC: \"OO\", \"Thing\",0\n")},
     };
@@ -265,6 +317,13 @@ TEST(FbxSceneRefusal, InconsistentFilesAreRefusedAndLeaveAnEmptyScene) {
         KArrayTemplate<KString*> takes;
         reader.scene().FillTakeNameArray(takes);
         EXPECT_EQ(takes.GetCount(), 1);
+    }
+}
+
+TEST(FbxSceneRefusal, CurvesWhoseCountsCoverTheirKeysImport) {
+    for (const std::string& text : {curveTake("0,1,L,5,2,L", 2), twoKeysSharingOneAttribute("2")}) {
+        Reader reader;
+        EXPECT_TRUE(reader.importText(text)) << reader.importer().GetLastErrorString();
     }
 }
 
@@ -334,6 +393,34 @@ TEST(FbxSceneNodes, Version7AttributesComeFromConnectedObjects) {
     EXPECT_EQ(mesh->GetPolygonCount(), 1);
     EXPECT_EQ(reader.node("Bone")->GetNodeAttribute()->GetAttributeType(), KFbxNodeAttribute::eSKELETON);
     EXPECT_EQ(reader.node("Empty")->GetNodeAttribute(), nullptr);
+}
+
+// The file's RotationOrder turns the node's Lcl Rotation in that order; values that name no order, however
+// large, give the default XYZ.
+TEST(FbxSceneNodes, LocalRotationFollowsTheFilesRotationOrder) {
+    struct Case {
+        const char* value;
+        fbxscene::RotationOrder order;
+    };
+    const Case cases[] = {{"0", fbxscene::RotationOrder::XYZ},     {"4", fbxscene::RotationOrder::ZXY},
+                          {"5", fbxscene::RotationOrder::ZYX},     {"9", fbxscene::RotationOrder::XYZ},
+                          {"1e300", fbxscene::RotationOrder::XYZ}, {"-1e300", fbxscene::RotationOrder::XYZ}};
+    const KFbxVector4 degrees(30, 60, 90);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Reader reader;
+        ASSERT_TRUE(reader.importText(fbx6(
+            model("Turned", "Null",
+                  "\t\tProperties60:  {\n\t\t\tProperty: \"Lcl Rotation\", \"Lcl Rotation\", \"A\",30,60,90\n"
+                  "\t\t\tProperty: \"RotationOrder\", \"enum\", \"\"," +
+                      std::string(c.value) + "\n\t\t}\n"),
+            connect("Model::Turned", "Model::Scene"))))
+            << reader.importer().GetLastErrorString();
+        const KFbxVector4 point(1, 2, 3);
+        const KFbxVector4 expected = fbxscene::eulerRotation(degrees, c.order).MultT(point);
+        const KFbxVector4 actual = reader.node("Turned")->GetGlobalFromCurrentTake(KTime(0)).MultT(point);
+        expectVector(actual, expected[0], expected[1], expected[2], 1e-12);
+    }
 }
 
 std::string material(const std::string& name, const std::string& shading, const std::string& properties) {
@@ -435,6 +522,9 @@ TEST(FbxSceneTextures, ElementListsTheFileElementsTexturesOrElseTheMaterials) {
     ASSERT_EQ(own->GetDirectArray().GetCount(), 1);
     EXPECT_STREQ(own->GetDirectArray().GetAt(0)->GetName(), "Direct");
     EXPECT_STREQ(own->GetDirectArray().GetAt(0)->GetFileName(), "direct.tga");
+    // Asked for by channel, as the game asks: the file's element is the diffuse channel's.
+    EXPECT_EQ(withElement.mesh("Shape")->GetLayer(0)->GetTextures(KFbxLayerElement::eDIFFUSE_TEXTURES), own);
+    EXPECT_EQ(withElement.mesh("Shape")->GetLayer(0)->GetTextures(KFbxLayerElement::eNORMAL), nullptr);
 
     Reader fromMaterial;
     ASSERT_TRUE(fromMaterial.importText(fbx6(meshModel("Shape", kGeometry) + objects, materialLinks)));
@@ -566,6 +656,21 @@ TEST(FbxSceneTakes, GlobalTransformsFollowTheCurrentTakesCurves) {
 
     ASSERT_TRUE(reader.scene().SetCurrentTake("Still"));
     expectVector(child->GetGlobalFromCurrentTake(half).GetT(), 0, 11, 3, 1e-9);
+}
+
+// Stack times are tick counts: exact beyond the 53 bits of a double; a double too large saturates.
+TEST(FbxSceneTakes, Version7StackTimesAreExactTicks) {
+    const std::string stack = "\tAnimationStack: 2, \"AnimStack::Long\", \"\" {\n\t\tProperties70:  {\n"
+                              "\t\t\tP: \"LocalStart\", \"KTime\", \"Time\", \"\",9007199254740993\n"
+                              "\t\t\tP: \"LocalStop\", \"KTime\", \"Time\", \"\",9223372036854775807\n"
+                              "\t\t\tP: \"ReferenceStop\", \"KTime\", \"Time\", \"\",1e300\n\t\t}\n\t}\n";
+    Reader reader;
+    ASSERT_TRUE(reader.importText(fbx7(stack, ""))) << reader.importer().GetLastErrorString();
+    const KFbxTakeInfo* take = reader.scene().GetTakeInfo("Long");
+    ASSERT_NE(take, nullptr);
+    EXPECT_EQ(take->mLocalTimeSpan.GetStart().Get(), 9007199254740993LL);
+    EXPECT_EQ(take->mLocalTimeSpan.GetStop().Get(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(take->mReferenceTimeSpan.GetStop().Get(), std::numeric_limits<int64_t>::max());
 }
 
 TEST(FbxSceneTakes, Version7CurvesFollowTheirKeyFlagsAndStacks) {
