@@ -56,6 +56,19 @@ KFbxCluster::ELinkMode linkMode(const std::string& text) {
     return text == "Total1" ? KFbxCluster::eTOTAL1 : KFbxCluster::eNORMALIZE;
 }
 
+// A mesh's users read a UV at every corner's index, so a corner the file leaves unmapped (index -1) takes
+// the first UV; a UV element without UVs counts as none at all, every index -1.
+std::vector<int> uvIndexPerCorner(const LayerElementData& uvs, const MeshGeometry& geometry) {
+    if (uvs.directCount() == 0) {
+        return {};
+    }
+    std::vector<int> indices = entriesPerCorner(uvs, geometry);
+    for (int& index : indices) {
+        index = std::max(index, 0);
+    }
+    return indices;
+}
+
 } // namespace
 
 void SceneBuilder::createMaterialsAndTextures() {
@@ -164,7 +177,7 @@ void SceneBuilder::readLayerZero(KFbxMesh& mesh, const LayerRecords& records, co
         for (size_t i = 0; i < uvs.directCount(); ++i) {
             mesh.mUVs.emplace_back(values[2 * i], values[2 * i + 1]);
         }
-        mesh.mUVIndexPerCorner = entriesPerCorner(uvs, geometry);
+        mesh.mUVIndexPerCorner = uvIndexPerCorner(uvs, geometry);
     }
 }
 

@@ -164,7 +164,11 @@ TEST(FbxSceneGeometry, UVIndicesResolveThroughMappingAndReference) {
         {"by polygon vertex, indexed",
          element("UV", "ByPolygonVertex", "IndexToDirect", "UV", "0,0, 1,0, 1,1", "2,1,0,0,1,2,-1"),
          3,
-         {2, 1, 0, 0, 1, 2, -1}},
+         {2, 1, 0, 0, 1, 2, 0}},
+        {"a UV element without UVs",
+         element("UV", "ByPolygonVertex", "IndexToDirect", "UV", "", "-1,-1,-1,-1,-1,-1,-1"),
+         0,
+         {-1, -1, -1, -1, -1, -1, -1}},
         {"by control point",
          element("UV", "ByVertice", "Direct", "UV", "0,0, 1,0, 1,1, 0,1, 0.5,0.5"),
          5,
@@ -193,7 +197,7 @@ TEST(FbxSceneGeometry, UVIndicesResolveThroughMappingAndReference) {
         EXPECT_EQ(actual, c.expected);
     }
     Reader reader;
-    ASSERT_TRUE(reader.importText(oneMesh(cases[3].element + layer({"UV"}))));
+    ASSERT_TRUE(reader.importText(oneMesh(cases[4].element + layer({"UV"}))));
     EXPECT_EQ(reader.mesh("Shape")->GetTextureUV()[0], KFbxVector2(0.25, 0.75));
 }
 
