@@ -1,6 +1,7 @@
 // A node of the scene tree with its local transform properties and, per take, its animation curves.
 #pragma once
 
+#include "FbxTransformParts.h"
 #include "KFbxMath.h"
 #include "KTime.h"
 
@@ -58,16 +59,7 @@ private:
     std::vector<KFbxNode*> mChildren;
     KFbxNodeAttribute* mAttribute = nullptr;
 
-    KFbxVector4 mTranslation{0, 0, 0, 1};
-    KFbxVector4 mRotation{0, 0, 0, 1};
-    KFbxVector4 mScaling{1, 1, 1, 1};
-    KFbxVector4 mRotationOffset{0, 0, 0, 1};
-    KFbxVector4 mRotationPivot{0, 0, 0, 1};
-    KFbxVector4 mPreRotation{0, 0, 0, 1};
-    KFbxVector4 mPostRotation{0, 0, 0, 1};
-    KFbxVector4 mScalingOffset{0, 0, 0, 1};
-    KFbxVector4 mScalingPivot{0, 0, 0, 1};
-    int mRotationOrder = 0;
+    fbxscene::TransformParts mTransform;
     KFbxVector4 mGeometricTranslation{0, 0, 0, 1};
     KFbxVector4 mGeometricRotation{0, 0, 0, 1};
     KFbxVector4 mGeometricScaling{1, 1, 1, 1};

@@ -42,17 +42,7 @@ KFbxMesh* KFbxNode::GetMesh() const {
 }
 
 KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
-    fbxscene::TransformParts parts;
-    parts.translation = mTranslation;
-    parts.rotation = mRotation;
-    parts.scaling = mScaling;
-    parts.rotationOffset = mRotationOffset;
-    parts.rotationPivot = mRotationPivot;
-    parts.preRotation = mPreRotation;
-    parts.postRotation = mPostRotation;
-    parts.scalingOffset = mScalingOffset;
-    parts.scalingPivot = mScalingPivot;
-    parts.order = static_cast<fbxscene::RotationOrder>(mRotationOrder);
+    fbxscene::TransformParts parts = mTransform;
     const size_t take = mScene != nullptr ? static_cast<size_t>(mScene->currentTake) : 0;
     if (take < mTakeCurves.size()) {
         KFbxVector4* channels[3] = {&parts.translation, &parts.rotation, &parts.scaling};

@@ -94,16 +94,16 @@ void SceneBuilder::createNodes() {
 void SceneBuilder::readNodeProperties(KFbxNode& node, const PropertyTable& properties) const {
     const KFbxVector4 zero(0, 0, 0, 1);
     const KFbxVector4 one(1, 1, 1, 1);
-    node.mTranslation = properties.vector3("Lcl Translation", zero);
-    node.mRotation = properties.vector3("Lcl Rotation", zero);
-    node.mScaling = properties.vector3("Lcl Scaling", one);
-    node.mRotationOffset = properties.vector3("RotationOffset", zero);
-    node.mRotationPivot = properties.vector3("RotationPivot", zero);
-    node.mPreRotation = properties.vector3("PreRotation", zero);
-    node.mPostRotation = properties.vector3("PostRotation", zero);
-    node.mScalingOffset = properties.vector3("ScalingOffset", zero);
-    node.mScalingPivot = properties.vector3("ScalingPivot", zero);
-    node.mRotationOrder = static_cast<int>(rotationOrderFromFile(properties.integer("RotationOrder", 0)));
+    node.mTransform.translation = properties.vector3("Lcl Translation", zero);
+    node.mTransform.rotation = properties.vector3("Lcl Rotation", zero);
+    node.mTransform.scaling = properties.vector3("Lcl Scaling", one);
+    node.mTransform.rotationOffset = properties.vector3("RotationOffset", zero);
+    node.mTransform.rotationPivot = properties.vector3("RotationPivot", zero);
+    node.mTransform.preRotation = properties.vector3("PreRotation", zero);
+    node.mTransform.postRotation = properties.vector3("PostRotation", zero);
+    node.mTransform.scalingOffset = properties.vector3("ScalingOffset", zero);
+    node.mTransform.scalingPivot = properties.vector3("ScalingPivot", zero);
+    node.mTransform.order = rotationOrderFromFile(properties.integer("RotationOrder", 0));
     node.mGeometricTranslation = properties.vector3("GeometricTranslation", zero);
     node.mGeometricRotation = properties.vector3("GeometricRotation", zero);
     node.mGeometricScaling = properties.vector3("GeometricScaling", one);
