@@ -1,5 +1,6 @@
 // The renderer's fixed state, projection and camera placement, the camera's depth test and the lens
 // flare, in the real level's window.
+#include "Renderer.h"
 #include "Camera.h"
 #include "Engine.h"
 #include "Frustum.h"
@@ -7,7 +8,7 @@
 #include "LensFlare.h"
 #include "LevelFixture.h"
 #include "Object3D.h"
-#include "Renderer.h"
+#include "Physics.h"
 #include "Scene.h"
 
 #include "NxControllerManager.h"
@@ -152,7 +153,8 @@ TEST_F(RendererTest, CameraClampsItsHeightOffsetToThreeEitherWay) {
         float offset;
         float clamped;
     };
-    for (const Case c : {Case{5.0f, 3.0f}, Case{-7.0f, -3.0f}, Case{3.0f, 3.0f}, Case{-3.0f, -3.0f}, Case{1.5f, 1.5f}}) {
+    for (const Case c :
+         {Case{5.0f, 3.0f}, Case{-7.0f, -3.0f}, Case{3.0f, 3.0f}, Case{-3.0f, -3.0f}, Case{1.5f, 1.5f}}) {
         SCOPED_TRACE(c.offset);
         placePlayer(Vector3D(0.0f, 5.0f, 0.0f), Vector3D(0.0f, 0.0f, -1.0f));
         camera->heightOffset = c.offset;
@@ -232,7 +234,8 @@ TEST_F(OcclusionTest, PointOutsideTheWindowOrBehindTheEyeIsNotHidden) {
     ASSERT_TRUE(camera->isOccluded(Vector3D(0.0f, 0.0f, -50.0f)));
     EXPECT_FALSE(camera->isOccluded(Vector3D(80.0f, 0.0f, -50.0f))) << "right of the window";
     EXPECT_FALSE(camera->isOccluded(Vector3D(0.0f, -80.0f, -50.0f))) << "below the window";
-    ASSERT_GT(windowDepth(Vector3D(0.0f, 0.0f, 12.0f)), 1.0) << "behind the eye projects beyond the far plane";
+    ASSERT_GT(windowDepth(Vector3D(0.0f, 0.0f, 12.0f)), 1.0)
+        << "behind the eye projects beyond the far plane";
     EXPECT_FALSE(camera->isOccluded(Vector3D(0.0f, 0.0f, 12.0f)));
     EXPECT_FALSE(camera->isOccluded(Vector3D(0.5f, 0.5f, 0.0f))) << "in the eye's plane";
 }
@@ -255,6 +258,7 @@ protected:
         glEnable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
 
     // The window pixel that the world point projects to.
