@@ -11,10 +11,11 @@
 
 namespace {
 
-// A solid sphere with the vertices, normals and strips of glutSolidSphere(radius, slices, slices), built
-// once. glutSolidSphere recomputes its tables and allocates its arrays on every call and draws each strip
-// from the whole client array, which the GL then copies once per strip; here each strip names its own
-// index range, so only its two rings are read. Same vertices, same strips: the same pixels.
+// A solid sphere with the vertices, normals and strips of glutSolidSphere(radius, slices, slices) (as many
+// stacks as slices), built once. glutSolidSphere recomputes its tables and allocates its arrays on every
+// call, and draws each strip from the whole client array, which the GL then copies once per strip. Here
+// each strip's arrays start at its first ring and its indices count from there, so the GL reads only the
+// strip's own two rings. Same vertices, same strips: the same pixels, with plain OpenGL 1.1 calls.
 class SphereMesh {
 public:
     SphereMesh(float radius, int slices) : slices(slices) {
@@ -35,14 +36,12 @@ public:
     void draw() const {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, vertices.data());
-        glNormalPointer(GL_FLOAT, 0, normals.data());
         const int stripLength = (slices + 1) * 2;
         for (int strip = 0; strip < slices; ++strip) {
-            const GLushort* first = indices.data() + strip * stripLength;
-            const auto range = std::minmax_element(first, first + stripLength);
-            glDrawRangeElements(GL_TRIANGLE_STRIP, *range.first, *range.second, stripLength,
-                                GL_UNSIGNED_SHORT, first);
+            glVertexPointer(3, GL_FLOAT, 0, vertices.data() + 3 * stripBase[strip]);
+            glNormalPointer(GL_FLOAT, 0, normals.data() + 3 * stripBase[strip]);
+            glDrawElements(GL_TRIANGLE_STRIP, stripLength, GL_UNSIGNED_SHORT,
+                           indices.data() + strip * stripLength);
         }
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
@@ -102,6 +101,18 @@ private:
             addPair(southPole, lastRing + j);
         }
         addPair(southPole, lastRing);
+        rebaseStrips();
+    }
+
+    void rebaseStrips() {
+        const size_t stripLength = (slices + 1) * 2;
+        for (auto first = indices.begin(); first != indices.end(); first += stripLength) {
+            const GLushort base = *std::min_element(first, first + stripLength);
+            for (auto index = first; index != first + stripLength; ++index) {
+                *index = static_cast<GLushort>(*index - base);
+            }
+            stripBase.push_back(base);
+        }
     }
 
     void addPair(int a, int b) {
@@ -113,6 +124,8 @@ private:
     std::vector<float> vertices;
     std::vector<float> normals;
     std::vector<GLushort> indices;
+    // The first vertex of each strip, where its arrays start.
+    std::vector<int> stripBase;
 };
 
 } // namespace
@@ -125,4 +138,3 @@ void drawSolidSphere(float radius, int slices) {
     }
     found->second.draw();
 }
-
