@@ -1,17 +1,17 @@
 // Feeds arbitrary bytes to the TGA reader as a file and runs what the game does with every texture.
 
+#include "TempFolder.h"
 #include "TgaConvert.h"
 #include "TgaRead.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
-// The reader takes a file name, so the input goes through a file of its own in the working folder.
+// The reader takes a file name, so each input goes through a file in a folder of the run's own.
 bool writeInput(const char* path, const uint8_t* data, size_t size) {
     FILE* file = std::fopen(path, "wb");
     if (!file)
@@ -48,13 +48,10 @@ bool declaresHugeImage(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (declaresHugeImage(data, size))
         return 0;
-    char path[] = "fuzz_tga_XXXXXX";
-    const int descriptor = mkstemp(path);
-    if (descriptor < 0)
-        std::abort();
-    close(descriptor);
-    if (writeInput(path, data, size))
-        loadLikeATexture(path);
-    unlink(path);
+    static const TempFolder folder;
+    static const std::string path = folder.file("input.tga");
+    if (writeInput(path.c_str(), data, size)) {
+        loadLikeATexture(path.c_str());
+    }
     return 0;
 }

@@ -51,15 +51,16 @@ std::vector<Rgba> knownPicture() {
     return picture;
 }
 
-void runInFolder(const TempDir& dir, const std::string& command) {
+void runInFolder(const TempFolder& dir, const std::string& command) {
     const std::string line = "cd '" + dir.file("") + "' && " + command;
     ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
 // ImageMagick's decode of a file as 8-bit RGBA, top row first; "-flip" makes it bottom row first.
-std::vector<Rgba> imageMagickDecode(const TempDir& dir, const std::string& file, const std::string& extra) {
+std::vector<Rgba> imageMagickDecode(const TempFolder& dir, const std::string& file,
+                                    const std::string& extra) {
     runInFolder(dir, "convert " + file + " -auto-orient " + extra + " -depth 8 rgba:decoded.rgba");
-    const Bytes bytes = readFile(dir.file("decoded.rgba"));
+    const Bytes bytes = readBytes(dir.file("decoded.rgba"));
     std::vector<Rgba> pixels;
     for (size_t i = 0; i + 3 < bytes.size(); i += 4)
         pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
@@ -121,10 +122,10 @@ protected:
         Bytes rgba;
         for (const Rgba& pixel : knownPicture())
             rgba = rgba + Bytes{pixel.r, pixel.g, pixel.b, pixel.a};
-        writeFile(dir.file("picture.rgba"), rgba);
+        writeBytes(dir.file("picture.rgba"), rgba);
     }
 
-    TempDir dir;
+    TempFolder dir;
 };
 
 // The header bytes prove that the file is of the kind the case claims.
@@ -142,7 +143,7 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
     const Orientation& orientation = std::get<1>(GetParam());
     runInFolder(dir, std::string("convert -size 17x9 -depth 8 rgba:picture.rgba ") + kind.options +
                          " -orient " + orientation.name + " im.tga");
-    expectHeader(readFile(dir.file("im.tga")), kind, orientation.bits);
+    expectHeader(readBytes(dir.file("im.tga")), kind, orientation.bits);
     const std::vector<Rgba> expected = imageMagickDecode(dir, "im.tga", "-flip");
 
     ReadResult result = readTga(dir.file("im.tga"));
@@ -226,7 +227,7 @@ using WriteCase = std::tuple<WrittenByModule, Orientation>;
 
 class ImageMagickReadsModuleFiles : public testing::TestWithParam<WriteCase> {
 protected:
-    TempDir dir;
+    TempFolder dir;
 };
 
 // Grey files carry the known picture's green channel.

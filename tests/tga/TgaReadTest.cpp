@@ -92,7 +92,7 @@ TEST(TgaRead, KeepsTheHeaderFieldsReadBeforeAFailure) {
 }
 
 TEST(TgaRead, MissingFileGives1AndLeavesTheRecordAlone) {
-    TempDir dir;
+    TempFolder dir;
     TgaImage image{};
     image.width = 1234;
     uint8_t pixel = 9;
@@ -247,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<RleFaultCase>);
 
 TEST(TgaDecodeRle, OverlongRunStoresThePixelsThatFitBefore15) {
-    TempDir dir;
-    writeFile(dir.file("packets"), {0x00, 9, 0x83, 5});
+    TempFolder dir;
+    writeBytes(dir.file("packets"), {0x00, 9, 0x83, 5});
     TgaImage image{};
     image.width = 3;
     image.height = 1;
@@ -264,7 +264,7 @@ TEST(TgaDecodeRle, OverlongRunStoresThePixelsThatFitBefore15) {
 
 // Data that ends between packets leaves the rest zero, but a read that fails is no end of the data.
 TEST(TgaDecodeRle, ReadErrorBeforeAPacketGives2) {
-    TempDir dir;
+    TempFolder dir;
     FILE* unreadable = std::fopen(dir.file("write-only").c_str(), "wb");
     ASSERT_NE(unreadable, nullptr);
     TgaImage image{};

@@ -4,21 +4,21 @@
 #define HERDER_ASSETGEN_TESTS_ASSET_SET_ON_DISK_H
 
 #include "AssetSet.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 class AssetSetOnDisk : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        directory = new TempDirectory;
-        ASSERT_EQ(assetgen::writeAssetSet(directory->path.string()), "");
+        directory = new TempFolder;
+        ASSERT_EQ(assetgen::writeAssetSet(directory->path().string()), "");
     }
     static void TearDownTestSuite() {
         delete directory;
         directory = nullptr;
     }
-    static inline TempDirectory* directory = nullptr;
+    static inline TempFolder* directory = nullptr;
 };
 
 #endif
