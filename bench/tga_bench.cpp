@@ -29,8 +29,9 @@ std::vector<uint8_t> texturePixels(int bytesPerPixel) {
             pixels.push_back(static_cast<uint8_t>(tile * 3 + detail));
             pixels.push_back(static_cast<uint8_t>(tile * 5 + detail));
             pixels.push_back(static_cast<uint8_t>(tile * 7));
-            if (bytesPerPixel == 4)
+            if (bytesPerPixel == 4) {
                 pixels.push_back(static_cast<uint8_t>((tile & 1) ? 255 : 128));
+            }
         }
     }
     return pixels;
@@ -43,8 +44,9 @@ public:
         std::vector<uint8_t> rgba = texturePixels(4);
         std::vector<uint8_t> bgr = texturePixels(3);
         if (tgaWriteBgrRle(rle32().c_str(), rgba.data(), size, size, 32) != TGA_OK ||
-            tgaWriteBgr(raw24().c_str(), bgr.data(), size, size, 24) != TGA_OK)
+            tgaWriteBgr(raw24().c_str(), bgr.data(), size, size, 24) != TGA_OK) {
             std::abort();
+        }
     }
     std::string rle32() const { return folder.file("rle32.tga"); }
     std::string raw24() const { return folder.file("raw24.tga"); }
@@ -67,10 +69,12 @@ void loadTexture(benchmark::State& state, const std::string& path) {
             return;
         }
         bytes += int64_t(image.width) * image.height * image.pixelDepth / 8;
-        if (tgaIsRightToLeft(&image))
+        if (tgaIsRightToLeft(&image)) {
             tgaFlipHorizontal(&image);
-        if (tgaIsTopToBottom(&image))
+        }
+        if (tgaIsTopToBottom(&image)) {
             tgaFlipVertical(&image);
+        }
         tgaConvertDepth(&image, 24);
         benchmark::DoNotOptimize(image.imageData);
         tgaFree(&image);

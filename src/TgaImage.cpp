@@ -30,8 +30,9 @@ const char* const codeTexts[] = {
 const int codeCount = sizeof(codeTexts) / sizeof(codeTexts[0]);
 
 void setIfWanted(uint8_t* component, uint8_t value) {
-    if (component)
+    if (component) {
         *component = value;
+    }
 }
 
 // A 16-bit pixel's 5-bit field, widened to 8 bits.
@@ -51,8 +52,9 @@ void tgaFree(TgaImage* image) {
 }
 
 const char* tgaErrorText(int code) {
-    if (code < 0 || code >= codeCount)
+    if (code < 0 || code >= codeCount) {
         return "unknown error code";
+    }
     return codeTexts[code];
 }
 
@@ -90,8 +92,9 @@ int tgaIsMono(const TgaImage* image) {
 }
 
 uint8_t* tgaPixelAddress(TgaImage* image, uint16_t x, uint16_t y) {
-    if (x >= image->width || y >= image->height)
+    if (x >= image->width || y >= image->height) {
         return nullptr;
+    }
     const size_t column = tgaIsRightToLeft(image) ? image->width - 1u - x : x;
     const size_t row = tgaIsTopToBottom(image) ? y : image->height - 1u - y;
     return image->imageData + (row * image->width + column) * tgaBytesPerPixel(image->pixelDepth);

@@ -50,18 +50,22 @@ inline int tgaCheckImageType(const TgaImage* image) {
 }
 
 inline int tgaCheckColorMapPresence(const TgaImage* image) {
-    if (tgaIsColorMapped(image) && image->colorMapType == 0)
+    if (tgaIsColorMapped(image) && image->colorMapType == 0) {
         return TGA_MISSING_COLOR_MAP;
-    if (!tgaIsColorMapped(image) && image->colorMapType == 1)
+    }
+    if (!tgaIsColorMapped(image) && image->colorMapType == 1) {
         return TGA_EXTRA_COLOR_MAP;
+    }
     return TGA_OK;
 }
 
 inline int tgaCheckColorMap(const TgaImage* image) {
-    if (image->colorMapType != 1)
+    if (image->colorMapType != 1) {
         return TGA_OK;
-    if (image->colorMapLength == 0)
+    }
+    if (image->colorMapLength == 0) {
         return TGA_EMPTY_COLOR_MAP;
+    }
     return tgaIsTrueColorDepth(image->colorMapDepth) ? TGA_OK : TGA_BAD_COLOR_MAP_DEPTH;
 }
 
@@ -70,8 +74,9 @@ inline int tgaCheckDimensions(const TgaImage* image) {
 }
 
 inline int tgaCheckPixelDepth(const TgaImage* image) {
-    if (!tgaIsPixelDepth(image->pixelDepth))
+    if (!tgaIsPixelDepth(image->pixelDepth)) {
         return TGA_BAD_PIXEL_DEPTH;
+    }
     return tgaIsColorMapped(image) && image->pixelDepth != 8 ? TGA_BAD_PIXEL_DEPTH : TGA_OK;
 }
 

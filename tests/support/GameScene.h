@@ -21,8 +21,9 @@ public:
     NxF64 readDouble() const override { return read<NxF64>(); }
     void readBuffer(void* buffer, NxU32 size) const override {
         auto* out = static_cast<NxU8*>(buffer);
-        for (NxU32 i = 0; i < size; ++i)
+        for (NxU32 i = 0; i < size; ++i) {
             out[i] = position < bytes.size() ? bytes[position++] : 0;
+        }
     }
     NxStream& storeByte(NxU8 b) override { return storeBuffer(&b, sizeof b); }
     NxStream& storeWord(NxU16 w) override { return storeBuffer(&w, sizeof w); }
@@ -101,9 +102,10 @@ public:
         material->setDynamicFriction(0.5f);
         manager = NxCreateControllerManager(&allocator);
         for (auto pair :
-             {std::make_pair(2, 4), std::make_pair(4, 6), std::make_pair(4, 10), std::make_pair(3, 4)})
+             {std::make_pair(2, 4), std::make_pair(4, 6), std::make_pair(4, 10), std::make_pair(3, 4)}) {
             scene->setActorGroupPairFlags(NxActorGroup(pair.first), NxActorGroup(pair.second),
                                           NX_NOTIFY_ON_START_TOUCH);
+        }
         scene->setGroupCollisionFlag(9, 9, false);
     }
     ~GameScene() {
@@ -115,8 +117,9 @@ public:
 
     NxTriangleMesh* cook(const MeshGeometry& geometry) {
         ByteStream stream;
-        if (!NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookTriangleMesh(geometry.desc(), stream))
+        if (!NxGetCookingLib(NX_PHYSICS_SDK_VERSION)->NxCookTriangleMesh(geometry.desc(), stream)) {
             return nullptr;
+        }
         return sdk->createTriangleMesh(stream);
     }
 

@@ -152,8 +152,9 @@ TEST(TgaRead, ColorMapEntriesSitAtTheirOwnIndex) {
     header.width = 1;
     header.height = 1;
     Bytes entries;
-    for (uint8_t i = 0; i < 16; ++i)
+    for (uint8_t i = 0; i < 16; ++i) {
         entries = entries + Bytes{i, static_cast<uint8_t>(i + 100), static_cast<uint8_t>(i + 200)};
+    }
     ReadResult result = readTgaBytes(header.bytes() + entries + Bytes{20});
     ASSERT_EQ(result.code, 0);
     const uint8_t* map = result.image.colorMapData;
@@ -296,10 +297,11 @@ TEST_P(TgaSizeLimit, RefusesImagesThatReach2To31Bits) {
     const SizeCase& size = GetParam();
     ReadResult result = readTgaBytes(rleHeader(10, size.width, size.height, size.pixelDepth).bytes());
     EXPECT_EQ(result.code, size.code);
-    if (size.code == 0)
+    if (size.code == 0) {
         EXPECT_NE(result.image.imageData, nullptr);
-    else
+    } else {
         expectNoBuffers(result.image);
+    }
     tgaFree(&result.image);
 }
 

@@ -84,15 +84,17 @@ TEST_P(TgaRleEncoding, WritesThePacketsAndReadsBackThePixels) {
 
 Bytes repeated(const Bytes& pixel, size_t count) {
     Bytes out;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         out = out + pixel;
+    }
     return out;
 }
 
 Bytes counting(size_t count) {
     Bytes out;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         out = out + Bytes{static_cast<uint8_t>(i), 0, 0, 0};
+    }
     return out;
 }
 
@@ -218,8 +220,9 @@ class TgaRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 // 5 × 3 pixels of byte values that repeat in runs now and then, so that RLE writes both packet kinds.
 Bytes roundTripPixels(uint8_t pixelDepth) {
     Bytes pixels;
-    for (size_t i = 0; i < 15u * pixelDepth / 8; ++i)
+    for (size_t i = 0; i < 15u * pixelDepth / 8; ++i) {
         pixels.push_back(static_cast<uint8_t>(i / 5 % 3));
+    }
     return pixels;
 }
 
@@ -230,8 +233,9 @@ TEST_P(TgaRoundTrip, ReadBackGivesTheRecordThatWasWritten) {
         ownedImage(type.imageType, 5, 3, type.pixelDepth, roundTripPixels(type.pixelDepth), 0x28);
     image.originX = 300;
     image.originY = 301;
-    if (type.colorMapDepth != 0)
+    if (type.colorMapDepth != 0) {
         addColorMap(image, 2, type.colorMapDepth, Bytes(type.colorMapDepth / 8 * 3, 0xAB));
+    }
     ASSERT_EQ(tgaWrite(dir.file("t.tga").c_str(), &image), 0);
     const Bytes file = readBytes(dir.file("t.tga"));
     EXPECT_EQ(Bytes(file.end() - 26, file.end()), footer);

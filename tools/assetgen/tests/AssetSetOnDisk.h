@@ -1,7 +1,6 @@
 // A test suite that reads the asset set: it is written once into a directory of its own before the
 // suite's first test and removed after its last.
-#ifndef HERDER_ASSETGEN_TESTS_ASSET_SET_ON_DISK_H
-#define HERDER_ASSETGEN_TESTS_ASSET_SET_ON_DISK_H
+#pragma once
 
 #include "AssetSet.h"
 #include "TempFolder.h"
@@ -20,5 +19,3 @@ protected:
     }
     static inline TempFolder* directory = nullptr;
 };
-
-#endif
