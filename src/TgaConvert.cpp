@@ -65,7 +65,7 @@ int tgaFlipHorizontal(TgaImage* image) {
             swapPixels(row + x * pixelSize, row + (width - 1 - x) * pixelSize, pixelSize);
         }
     }
-    image->imageDescriptor ^= 0x10;
+    image->imageDescriptor ^= TGA_DESCRIPTOR_RIGHT_TO_LEFT;
     return TGA_OK;
 }
 
@@ -81,7 +81,7 @@ int tgaFlipVertical(TgaImage* image) {
         // Exchanging two rows pixel by pixel is exchanging their bytes.
         std::swap_ranges(upper, upper + rowBytes, lower);
     }
-    image->imageDescriptor ^= 0x20;
+    image->imageDescriptor ^= TGA_DESCRIPTOR_TOP_TO_BOTTOM;
     return TGA_OK;
 }
 
@@ -108,7 +108,7 @@ int tgaUnmapColors(TgaImage* image) {
         }
         std::memcpy(image->imageData + index * entrySize, image->colorMapData + value * entrySize, entrySize);
     }
-    image->imageType = 2;
+    image->imageType = TGA_TYPE_TRUE_COLOR;
     image->pixelDepth = entryDepth;
     dropColorMap(image);
     return TGA_OK;
@@ -170,7 +170,7 @@ int tgaDesaturate(TgaImage* image, int rWeight, int gWeight, int bWeight, int di
         return TGA_OUT_OF_MEMORY;
     }
     image->pixelDepth = 8;
-    image->imageType = 3;
+    image->imageType = TGA_TYPE_MONO;
     return TGA_OK;
 }
 

@@ -63,32 +63,33 @@ void tgaInitImage(TgaImage* image, uint8_t* data, uint16_t width, uint16_t heigh
     image->width = width;
     image->height = height;
     image->pixelDepth = pixelDepth;
-    image->imageDescriptor = 0x20;
+    image->imageDescriptor = TGA_DESCRIPTOR_TOP_TO_BOTTOM;
     image->imageData = data;
 }
 
 int tgaAlphaBits(const TgaImage* image) {
-    return image->imageDescriptor & 0x0F;
+    return image->imageDescriptor & TGA_DESCRIPTOR_ALPHA_BITS;
 }
 
 int tgaIsRightToLeft(const TgaImage* image) {
-    return (image->imageDescriptor & 0x10) != 0;
+    return (image->imageDescriptor & TGA_DESCRIPTOR_RIGHT_TO_LEFT) != 0;
 }
 
 int tgaIsTopToBottom(const TgaImage* image) {
-    return (image->imageDescriptor & 0x20) != 0;
+    return (image->imageDescriptor & TGA_DESCRIPTOR_TOP_TO_BOTTOM) != 0;
 }
 
 int tgaIsColorMapped(const TgaImage* image) {
-    return image->imageType == 1 || image->imageType == 9;
+    return image->imageType == TGA_TYPE_COLOR_MAPPED || image->imageType == TGA_TYPE_RLE_COLOR_MAPPED;
 }
 
 int tgaIsRle(const TgaImage* image) {
-    return image->imageType == 9 || image->imageType == 10 || image->imageType == 11;
+    return image->imageType == TGA_TYPE_RLE_COLOR_MAPPED || image->imageType == TGA_TYPE_RLE_TRUE_COLOR ||
+           image->imageType == TGA_TYPE_RLE_MONO;
 }
 
 int tgaIsMono(const TgaImage* image) {
-    return image->imageType == 3 || image->imageType == 11;
+    return image->imageType == TGA_TYPE_MONO || image->imageType == TGA_TYPE_RLE_MONO;
 }
 
 uint8_t* tgaPixelAddress(TgaImage* image, uint16_t x, uint16_t y) {

@@ -168,11 +168,11 @@ int tgaDecodeRle(TgaImage* image, FILE* file) {
         if (header == EOF) {
             return std::ferror(file) ? TGA_END_OF_FILE : TGA_OK;
         }
-        const size_t count = (header & 0x7F) + 1u;
+        const size_t count = (header & TGA_PACKET_COUNT) + 1u;
         uint8_t* out = image->imageData + stored * pixelSize;
         const size_t room = total - stored;
-        const int code = (header & 0x80) ? decodeRun(file, out, pixelSize, count, room)
-                                         : decodeRaw(file, out, pixelSize, count, room);
+        const int code = (header & TGA_PACKET_RUN) ? decodeRun(file, out, pixelSize, count, room)
+                                                   : decodeRaw(file, out, pixelSize, count, room);
         if (code != TGA_OK) {
             return code;
         }

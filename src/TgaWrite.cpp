@@ -148,7 +148,7 @@ int tgaWriteRleRow(FILE* file, const TgaImage* image, const uint8_t* row) {
     for (uint16_t x = 0; x < image->width;) {
         const int run = tgaIsRunPacket(row, x, image->width, bytesPerPixel);
         const uint8_t length = tgaPacketLength(row, x, image->width, bytesPerPixel, run);
-        const uint8_t header = static_cast<uint8_t>((length - 1) | (run ? 0x80 : 0));
+        const uint8_t header = static_cast<uint8_t>((length - 1) | (run ? TGA_PACKET_RUN : 0));
         const size_t pixels = run ? 1 : length;
         if (!writeByte(file, header) || !writeBytes(file, row + x * bytesPerPixel, pixels * bytesPerPixel)) {
             return TGA_WRITE_FAILED;
@@ -183,25 +183,25 @@ uint8_t tgaPacketLength(const uint8_t* row, uint16_t x, uint16_t width, uint8_t 
 }
 
 int tgaWriteMono(const char* fileName, uint8_t* data, uint16_t width, uint16_t height) {
-    return writeNewImage(fileName, data, width, height, 8, 3, false);
+    return writeNewImage(fileName, data, width, height, 8, TGA_TYPE_MONO, false);
 }
 
 int tgaWriteMonoRle(const char* fileName, uint8_t* data, uint16_t width, uint16_t height) {
-    return writeNewImage(fileName, data, width, height, 8, 11, false);
+    return writeNewImage(fileName, data, width, height, 8, TGA_TYPE_RLE_MONO, false);
 }
 
 int tgaWriteBgr(const char* fileName, uint8_t* data, uint16_t width, uint16_t height, uint8_t pixelDepth) {
-    return writeNewImage(fileName, data, width, height, pixelDepth, 2, false);
+    return writeNewImage(fileName, data, width, height, pixelDepth, TGA_TYPE_TRUE_COLOR, false);
 }
 
 int tgaWriteBgrRle(const char* fileName, uint8_t* data, uint16_t width, uint16_t height, uint8_t pixelDepth) {
-    return writeNewImage(fileName, data, width, height, pixelDepth, 10, false);
+    return writeNewImage(fileName, data, width, height, pixelDepth, TGA_TYPE_RLE_TRUE_COLOR, false);
 }
 
 int tgaWriteRgb(const char* fileName, uint8_t* data, uint16_t width, uint16_t height, uint8_t pixelDepth) {
-    return writeNewImage(fileName, data, width, height, pixelDepth, 2, true);
+    return writeNewImage(fileName, data, width, height, pixelDepth, TGA_TYPE_TRUE_COLOR, true);
 }
 
 int tgaWriteRgbRle(const char* fileName, uint8_t* data, uint16_t width, uint16_t height, uint8_t pixelDepth) {
-    return writeNewImage(fileName, data, width, height, pixelDepth, 10, true);
+    return writeNewImage(fileName, data, width, height, pixelDepth, TGA_TYPE_RLE_TRUE_COLOR, true);
 }
