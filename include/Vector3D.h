@@ -24,4 +24,6 @@ public:
     float length() const;
     // Callers only normalize vectors of non-zero length.
     void normalize();
+    // Writes "vector/x/y/z" to the log (defined with the engine).
+    void logPosition() const;
 };
