@@ -60,7 +60,8 @@ TEST(ObjectPlacement, FreeObjectsTranslateThenRotate) {
     object.rotX = 90;
     object.rotZ = 90;
     m = placementOf(object);
-    expectVector(apply(m, 1, 0, 0, 0), 0, 0, 1) << "Z first, then X";
+    // Z first, then X.
+    expectVector(apply(m, 1, 0, 0, 0), 0, 0, 1);
 }
 
 // An actor's pose carries the whole placement; the object's own rotations play no part.
@@ -71,7 +72,8 @@ TEST(ObjectPlacement, ActorsArePlacedByTheirPoseAlone) {
     const Matrix m = placementOf(*canyon);
     canyon->rotY = 0;
     expectVector(apply(m, 0, 0, 0), -270, 15.5f, -350);
-    expectVector(apply(m, 1, 0, 0, 0), 0, 0, -1) << "turned 90 degrees about Y";
+    // Turned 90 degrees about Y.
+    expectVector(apply(m, 1, 0, 0, 0), 0, 0, -1);
 }
 
 // A character is drawn from half a unit below its capsule's centre, turned by its yaw; the player's
