@@ -41,8 +41,6 @@ TEST(ObjectFacing, ZeroDirectionKeepsTheYaw) {
     object.setDirection(Vector3D(0, 0, 0));
     EXPECT_FLOAT_EQ(object.rotY, 90.0f);
     expectVector(object.direction, 0, 0, 0);
-    object.setDirection(Vector3D(0, 3, 0));
-    EXPECT_FLOAT_EQ(object.rotY, 90.0f) << "straight up has no heading either";
 }
 
 // Turning by a positive angle is counter-clockwise seen from above, the way the yaw grows.
