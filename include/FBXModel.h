@@ -129,6 +129,7 @@ private:
     void readTextures(KFbxLayerElementTexture* element, KFbxMesh* fbxMesh);
     bool readTexture(KFbxTexture* texture);
     bool refuseTexture(const char* file);
+    void dropMissingTexture();
     void uploadTexture();
     void flattenPoints(const KFbxVector4* points, float* out);
     void logBadIndices();

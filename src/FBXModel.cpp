@@ -97,6 +97,7 @@ void FBXModel::load(const char* file) {
     } else {
         Logfile::getInstance()->write("Model '", fileName.c_str(), "' could not be imported");
     }
+    dropMissingTexture();
     flatten();
     uploadTexture();
     glFlush();
@@ -258,6 +259,9 @@ bool FBXModel::refuseTexture(const char* file) {
 
 // Polygons are written as they come, so the asset meshes must be triangulated beforehand.
 void FBXModel::flatten() {
+    delete[] flatVertices;
+    delete[] flatNormals;
+    delete[] flatTexCoords;
     flatVertices = new float[3 * polygonVertexCount]();
     flatNormals = new float[3 * polygonVertexCount]();
     flatTexCoords = new float[2 * polygonVertexCount]();
@@ -305,17 +309,19 @@ void FBXModel::logBadIndices() {
     }
 }
 
-// A model left without an image is drawn untextured; a failed read has already said so.
-void FBXModel::uploadTexture() {
-    if (!textured) {
+// A mesh left without an image is drawn untextured; a failed read has already said so.
+void FBXModel::dropMissingTexture() {
+    if (!textured || textureRecord != nullptr) {
         return;
     }
-    if (textureRecord == nullptr) {
-        if (!textureFailed) {
-            Logfile::getInstance()->write("Unable to load the Texture '", textureFile ? textureFile : "",
-                                          "'");
-        }
-        textured = false;
+    if (!textureFailed && mesh != nullptr) {
+        Logfile::getInstance()->write("Unable to load the Texture '", textureFile ? textureFile : "", "'");
+    }
+    textured = false;
+}
+
+void FBXModel::uploadTexture() {
+    if (!textured) {
         return;
     }
     glGenTextures(1, &textureId);

@@ -57,7 +57,7 @@ void FBXModel::fetchBufferEntryPoints() {
 }
 
 // Builds what the new mode draws with and frees what the others built. Animated models are drawn
-// from their baked frames, never from a list, so they build none.
+// from their baked frames, never from a list, so they build none; an empty model builds nothing.
 void FBXModel::setRenderMode(int mode) {
     if (mode == RENDER_VBO && !vboSupported) {
         mode = RENDER_VERTEX_ARRAYS;
@@ -68,6 +68,9 @@ void FBXModel::setRenderMode(int mode) {
     } else {
         renderMode = mode;
         useDisplayList = InputManager::getInstance()->displayLists;
+    }
+    if (polygonVertexCount == 0) {
+        return;
     }
     switch (renderMode) {
     case RENDER_IMMEDIATE:
