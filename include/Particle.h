@@ -21,6 +21,8 @@ public:
     void update(float dt) override;
     void createPhysics();
     bool isAlive() const;
+    // Opacity: 0.5 at birth, falling to 0 at the end of the lifetime.
+    float alpha() const;
     void destroy();
 };
 

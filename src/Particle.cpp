@@ -55,6 +55,10 @@ bool Particle::isAlive() const {
     return alive;
 }
 
+float Particle::alpha() const {
+    return 0.5f - (age / lifetime) / 2.0f;
+}
+
 void Particle::update(float dt) {
     if (!alive) {
         return;
@@ -78,7 +82,7 @@ void Particle::draw() {
     glDepthMask(GL_FALSE);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glColor4f(colour.x, colour.y, colour.z, 0.5f - (age / lifetime) / 2.0f);
+    glColor4f(colour.x, colour.y, colour.z, alpha());
     glutSolidSphere(size, 12, 8);
 
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
