@@ -5,7 +5,6 @@
 #include "Engine.h"
 #include "Frustum.h"
 #include "Renderer.h"
-
 #include "SolidSphere.h"
 
 #include <GL/gl.h>
@@ -13,6 +12,8 @@
 namespace {
 
 const float sunRadius = 5.0f;
+// An element's radius is this times its scale.
+const float flareUnitRadius = 5.0f;
 const int sunSlices = 20;
 const int flareSlices = 48;
 const float eyeRaise = 2.0f;
@@ -96,7 +97,7 @@ void LensFlare::drawElement(float r, float g, float b, float a, Vector3D positio
     const float diffuse[4] = {r * 1.5f, g * 1.3f, b * 0.6f, a * 0.3f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, diffuse);
-    drawSolidSphere(scale * sunRadius, flareSlices);
+    drawSolidSphere(scale * flareUnitRadius, flareSlices);
     glMaterialfv(GL_FRONT, GL_AMBIENT, Engine::getInstance()->renderer->defaultAmbient);
     glPopMatrix();
 }

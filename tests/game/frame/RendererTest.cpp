@@ -48,6 +48,23 @@ void expectMatrixNear(const Matrix& expected, const Matrix& actual, double toler
     }
 }
 
+struct Window {
+    GLdouble x, y, z;
+};
+
+// Where the world point lands in the window under the current matrices and viewport.
+Window project(const Vector3D& p) {
+    GLint viewport[4];
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    Window w{};
+    gluProject(p.x, p.y, p.z, modelview, projection, viewport, &w.x, &w.y, &w.z);
+    return w;
+}
+
 void expectVectorNear(const Vector3D& expected, const Vector3D& actual, float tolerance) {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -202,17 +219,7 @@ protected:
         glEnable(GL_CULL_FACE);
     }
 
-    static double windowDepth(const Vector3D& p) {
-        GLint viewport[4];
-        GLdouble modelview[16];
-        GLdouble projection[16];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        GLdouble x, y, z;
-        gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &z);
-        return z;
-    }
+    static double windowDepth(const Vector3D& p) { return project(p).z; }
 };
 
 TEST_F(OcclusionTest, PointIsHiddenOnlyByDepthNearerByMoreThanOneThousandth) {
@@ -263,15 +270,8 @@ protected:
 
     // The window pixel that the world point projects to.
     static std::pair<int, int> pixelOf(const Vector3D& p) {
-        GLint viewport[4];
-        GLdouble modelview[16];
-        GLdouble projection[16];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        GLdouble x, y, z;
-        gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &z);
-        return {static_cast<int>(x), static_cast<int>(y)};
+        const Window w = project(p);
+        return {static_cast<int>(w.x), static_cast<int>(w.y)};
     }
 
     static int windowLit() { return litPixels(0, 0, Engine::screenWidth, Engine::screenHeight); }
