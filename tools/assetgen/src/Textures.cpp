@@ -1,6 +1,7 @@
 #include "Textures.h"
 
 #include "Geometry.h"
+#include "Noise.h"
 
 #include <TgaWrite.h>
 
@@ -22,40 +23,22 @@ Colour operator*(Colour c, double s) {
     return {c.r * s, c.g * s, c.b * s};
 }
 
-// A fixed integer hash of a lattice point: the same noise on every run and machine.
-double latticeValue(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = seed * 0x9E3779B9u ^ static_cast<std::uint32_t>(x) * 0x85EBCA6Bu ^
-                      static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return (h & 0xFFFFFF) / double(0xFFFFFF);
-}
-
-// Smooth value noise that repeats every `period` lattice cells, so that textures tile.
-double noise(double x, double y, int period, std::uint32_t seed) {
-    const double fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    const double tx = smoothstep(0, 1, x - fx), ty = smoothstep(0, 1, y - fy);
-    auto at = [&](int dx, int dy) {
-        return latticeValue(((ix + dx) % period + period) % period, ((iy + dy) % period + period) % period,
-                            seed);
-    };
-    return lerp(lerp(at(0, 0), at(1, 0), tx), lerp(at(0, 1), at(1, 1), tx), ty);
-}
-
-// Several octaves of noise over texture coordinates (0..1), starting at `cells` cells across.
-double fractal(double u, double v, int cells, int octaves, std::uint32_t seed) {
+// Several octaves of noise over texture coordinates (0..1), starting at cellsX by cellsY cells; whole
+// cells per octave, so that the result wraps both ways.
+double fractal(double u, double v, int cellsX, int cellsY, int octaves, std::uint32_t seed) {
     double sum = 0, weight = 0.5, total = 0;
     for (int o = 0; o < octaves; ++o) {
-        sum += weight * noise(u * cells, v * cells, cells, seed + o);
+        sum += weight * valueNoise(u * cellsX, v * cellsY, cellsX, cellsY, seed + o);
         total += weight;
         weight *= 0.5;
-        cells *= 2;
+        cellsX *= 2;
+        cellsY *= 2;
     }
     return sum / total;
+}
+
+double fractal(double u, double v, int cells, int octaves, std::uint32_t seed) {
+    return fractal(u, v, cells, cells, octaves, seed);
 }
 
 std::uint8_t byte(double value) {
@@ -83,14 +66,19 @@ Image paintGrey(int size, TgaKind kind, Paint paint) {
     return image;
 }
 
+// The tile repeats every 16 units of ground: no feature may stand out enough to show that lattice, so
+// the earth shows through in many small, soft-edged spots of uneven size instead of a few big patches,
+// and the grass's light and dark tufts carry most of the detail.
 Image grassAndEarth() {
     return paintColour(512, TgaKind::TrueColour, [](double u, double v) {
-        const double patches = fractal(u, v, 4, 4, 11);
-        const double blades = fractal(u, v * 0.25, 64, 2, 12);
+        const double patches = 0.6 * fractal(u, v, 8, 3, 11) + 0.4 * fractal(u, v, 16, 2, 14);
+        const double blades = fractal(u, v, 64, 16, 2, 12);
         const double grain = fractal(u, v, 32, 3, 13);
-        const Colour grass = mix({0.18, 0.36, 0.08}, {0.36, 0.52, 0.16}, blades) * (0.85 + 0.3 * grain);
-        const Colour earth = mix({0.36, 0.25, 0.14}, {0.52, 0.4, 0.25}, grain);
-        return mix(grass, earth, smoothstep(0.52, 0.62, patches));
+        const double tufts = fractal(u, v, 6, 2, 15);
+        const Colour grass =
+            mix({0.2, 0.37, 0.09}, {0.34, 0.5, 0.15}, 0.6 * blades + 0.4 * tufts) * (0.88 + 0.24 * grain);
+        const Colour earth = mix({0.4, 0.3, 0.17}, {0.5, 0.39, 0.24}, grain);
+        return mix(grass, earth, 0.7 * smoothstep(0.6, 0.72, patches));
     });
 }
 
