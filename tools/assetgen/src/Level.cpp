@@ -62,7 +62,7 @@ constexpr double plantGroundHeight = 13.5;
 // Characters stand about 1.5 below a waypoint (the height the player's capsule centre had there).
 constexpr double waypointAboveFloor = 1.5;
 // The canyon's floor widens toward its west end, a wide basin under high walls.
-constexpr std::array<double, 7> floorHalfWidths{17, 17, 22, 25, 25, 22, 22};
+constexpr std::array<double, 7> floorHalfWidths{17, 17, 22, 31, 31, 30, 30};
 // The ramp down to waypoint 0 starts as a broad hollow beside the flock, so that the straight ways
 // from the player's start and from the flock down to the waypoint both run on its floor.
 constexpr double rampTopX = -3, rampTopZ = -9, rampTopHalfWidth = 9;
@@ -126,11 +126,11 @@ struct CoursePoint {
     double x, z, floor, halfWidth;
 };
 
-// The canyon floor follows the waypoints; a ramp from the plateau near the player's start leads down
-// to waypoint 0, and the floor runs on a little past waypoint 6 before the canyon ends.
+// The canyon floor follows the waypoints; a ramp from the plateau beside the flock leads down to
+// waypoint 0, and the floor runs on a little past waypoint 6 before the canyon ends.
 std::vector<CoursePoint> canyonCourse() {
-    std::vector<CoursePoint> course;
-    course.push_back({rampTopX, rampTopZ, openGround(rampTopX, rampTopZ), rampTopHalfWidth});
+    std::vector<CoursePoint> course = {
+        {rampTopX, rampTopZ, openGround(rampTopX, rampTopZ), rampTopHalfWidth}};
     for (std::size_t i = 0; i < waypoints.size(); ++i) {
         const Vec3& w = waypoints[i];
         course.push_back({w.x, w.z, w.y - waypointAboveFloor, floorHalfWidths[i]});
@@ -156,35 +156,62 @@ std::vector<CoursePoint> exitTowardGoal() {
             {end.x, end.z, openGround(end.x, end.z), exitHalfWidth}};
 }
 
+// How a point lies beside one segment of a course.
+struct Nearby {
+    double distance, floor, halfWidth;
+    double alongness; // 1 beside the segment, falling to 0 just past either end
+};
+
+Nearby nearbyOn(const CoursePoint& a, const CoursePoint& b, double x, double z) {
+    constexpr double pastEnd = 2;
+    const double dx = b.x - a.x, dz = b.z - a.z, segmentLength = std::hypot(dx, dz);
+    const double along = ((x - a.x) * dx + (z - a.z) * dz) / segmentLength;
+    const double t = clamp01(along / segmentLength);
+    const double beyond = std::max(-along, along - segmentLength);
+    return {std::hypot(x - (a.x + t * dx), z - (a.z + t * dz)), lerp(a.floor, b.floor, t),
+            lerp(a.halfWidth, b.halfWidth, t), 1 - smoothstep(0, pastEnd, beyond)};
+}
+
 // The surface a course cuts into the open ground: its floor out to the half width, then a wall that
 // rises from the floor and rounds over into the open ground, both smoothly. A shallow cut gets a
 // walkable bank (where a ramp leaves the plateau or the way out meets the upland); from about 7 deep
 // the wall is steeper than 45 degrees, and tall walls stay well clear of 90.
 double cutAlong(const std::vector<CoursePoint>& course, double x, double z, double open) {
-    double nearest = 1e30, floor = 0, halfWidth = 0;
+    std::size_t nearest = 0;
+    double nearestDistance = 1e30;
     for (std::size_t i = 0; i + 1 < course.size(); ++i) {
-        const CoursePoint& a = course[i];
-        const CoursePoint& b = course[i + 1];
-        const double dx = b.x - a.x, dz = b.z - a.z;
-        const double t = clamp01(((x - a.x) * dx + (z - a.z) * dz) / (dx * dx + dz * dz));
-        const double distance = std::hypot(x - (a.x + t * dx), z - (a.z + t * dz));
-        if (distance < nearest) {
-            nearest = distance;
-            floor = lerp(a.floor, b.floor, t);
-            halfWidth = lerp(a.halfWidth, b.halfWidth, t);
+        const double distance = nearbyOn(course[i], course[i + 1], x, z).distance;
+        if (distance < nearestDistance) {
+            nearest = i;
+            nearestDistance = distance;
         }
     }
+    // Inside a bend two segments are about as near: their floors blend, so that the floor has no
+    // step where one takes over from the other. Past a segment's end its floor is the end's, and it
+    // takes no part, or it would hold back the slope of the segment that goes on from there.
+    constexpr double blend = 12;
+    double weights = 0, floor = 0, halfWidth = 0;
+    for (std::size_t i = 0; i + 1 < course.size(); ++i) {
+        const Nearby segment = nearbyOn(course[i], course[i + 1], x, z);
+        const double closeness = std::max(0.0, 1 - (segment.distance - nearestDistance) / blend);
+        const double weight = closeness * closeness * (i == nearest ? 1.0 : segment.alongness);
+        weights += weight;
+        floor += weight * segment.floor;
+        halfWidth += weight * segment.halfWidth;
+    }
+    floor /= weights;
+    halfWidth /= weights;
     const double depth = open - floor;
     if (depth <= 0) {
         return open;
     }
     const double wallWidth = std::clamp(1.6 * depth, 3.0, 10.0);
-    return lerp(floor, open, smoothstep(halfWidth, halfWidth + wallWidth, nearest));
+    return lerp(floor, open, smoothstep(halfWidth, halfWidth + wallWidth, nearestDistance));
 }
 
 double surfaceAt(double x, double z, double open) {
-    static const std::vector<CoursePoint> course = canyonCourse(), exit = exitTowardGoal();
-    return std::min(cutAlong(course, x, z, open), cutAlong(exit, x, z, open));
+    static const std::vector<CoursePoint> canyon = canyonCourse(), exit = exitTowardGoal();
+    return std::min(cutAlong(canyon, x, z, open), cutAlong(exit, x, z, open));
 }
 
 // The ground at every grid point, worked out once for both level meshes.
@@ -265,7 +292,7 @@ Surface surfaceOf(int column, int row, const int (&corners)[3]) {
 
 // Each cell splits along the diagonal that follows the ground better at the cell's centre, so that
 // the foot and the rim of a wall run smoothly across the grid instead of in steps.
-std::array<CellTriangle, 2> cellTriangles(int column, int row) {
+std::array<CellTriangle, 2> splitCell(int column, int row) {
     const double x = gridWest + (column + 0.5) * cellSize, z = gridSouth + (row + 0.5) * cellSize;
     const double centre = groundHeight(x, z);
     const double across03 = (cornerPoint(column, row, 0).y + cornerPoint(column, row, 3).y) / 2;
@@ -278,6 +305,21 @@ std::array<CellTriangle, 2> cellTriangles(int column, int row) {
         triangle.surface = surfaceOf(column, row, triangle.corner);
     }
     return triangles;
+}
+
+// Every cell's two triangles, worked out once for both level meshes.
+const std::array<CellTriangle, 2>& cellTriangles(int column, int row) {
+    static const std::vector<std::array<CellTriangle, 2>> cells = [] {
+        std::vector<std::array<CellTriangle, 2>> split;
+        split.reserve(columns * rows);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                split.push_back(splitCell(c, r));
+            }
+        }
+        return split;
+    }();
+    return cells[row * columns + column];
 }
 
 Vec2 textureCoordinate(Surface surface, Vec3 w) {

@@ -49,8 +49,9 @@ public:
     void swing(int bone, int axis, double amplitude, double phase, int cycles = 1) {
         Curve curve{bone, 'R', axis, {}};
         const int phaseKeys = static_cast<int>(phase * keysPerCycle);
-        for (int k = 0; k <= keysPerCycle; ++k)
+        for (int k = 0; k <= keysPerCycle; ++k) {
             curve.keys.push_back(amplitude * cycleSine((cycles * k + phaseKeys) % keysPerCycle));
+        }
         model.take.curves.push_back(curve);
     }
 
@@ -153,8 +154,9 @@ Model sheep() {
     const int head = builder.bone("Head", body, {0, f + 1.45, 0.85});
     addEllipsoid(mesh, {0, f + 1.55, 1.18}, {0.27, 0.31, 0.4}, 14, 8, head, face);
     addEllipsoid(mesh, {0, f + 1.8, 1.02}, {0.25, 0.15, 0.25}, 10, 6, head, wool);
-    for (double side : {-1.0, 1.0})
+    for (double side : {-1.0, 1.0}) {
         addEllipsoid(mesh, {side * 0.32, f + 1.68, 1.05}, {0.17, 0.05, 0.09}, 8, 4, head, face);
+    }
     addFourLegs(builder, body, 0.38, 0.6, f + 0.85, 0.11, 0.09, 28, legs);
     builder.swing(head, 0, 6, 0, 2);
     builder.dipWithStride(body);
@@ -234,8 +236,9 @@ Model levelModel(const char* name, const char* texture, Mesh modelSpace) {
 
 // A static model built in metres around its drawing origin and scaled into model space.
 Model staticModel(const char* name, const char* texture, Mesh metres, double scale) {
-    for (Vec3& point : metres.points)
+    for (Vec3& point : metres.points) {
         point = point * (1.0 / scale);
+    }
     return levelModel(name, texture, std::move(metres));
 }
 

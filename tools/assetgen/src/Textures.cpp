@@ -49,20 +49,23 @@ std::uint8_t byte(double value) {
 template <typename Paint>
 Image paintColour(int size, TgaKind kind, Paint paint) {
     Image image{size, size, kind, {}};
-    for (int y = 0; y < size; ++y)
+    for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const Colour c = paint((x + 0.5) / size, 1 - (y + 0.5) / size);
             image.pixels.insert(image.pixels.end(), {byte(c.b), byte(c.g), byte(c.r)});
         }
+    }
     return image;
 }
 
 template <typename Paint>
 Image paintGrey(int size, TgaKind kind, Paint paint) {
     Image image{size, size, kind, {}};
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             image.pixels.push_back(byte(paint((x + 0.5) / size, 1 - (y + 0.5) / size)));
+        }
+    }
     return image;
 }
 
@@ -104,8 +107,9 @@ Image tankMetal() {
             const Colour paint = Colour{0.66, 0.71, 0.62} * (0.92 + 0.12 * grain);
             return mix(paint, {0.45, 0.22, 0.1}, 0.7 * rust) * (seam * rivet);
         }
-        if (u < 0.5)
+        if (u < 0.5) {
             return Colour{0.55, 0.54, 0.5} * (0.8 + 0.35 * grain);
+        }
         const double band = 0.85 + 0.15 * std::sin(2 * pi * u * 16);
         return Colour{0.42, 0.44, 0.46} * (band * (0.9 + 0.2 * grain));
     });
@@ -115,12 +119,13 @@ Image eveningSky() {
     return paintColour(256, TgaKind::TrueColour, [](double u, double v) {
         const double h = v - 0.5; // above the horizon when positive
         Colour sky;
-        if (h < 0)
+        if (h < 0) {
             sky = mix({0.75, 0.3, 0.12}, {0.25, 0.06, 0.05}, smoothstep(0, -0.2, h));
-        else if (h < 0.12)
+        } else if (h < 0.12) {
             sky = mix({1.0, 0.62, 0.25}, {0.86, 0.2, 0.12}, h / 0.12);
-        else
+        } else {
             sky = mix({0.86, 0.2, 0.12}, {0.25, 0.03, 0.12}, smoothstep(0.12, 0.5, h));
+        }
         // Long bands of cloud low over the horizon, lit from below.
         const double cloud = smoothstep(0.55, 0.75, fractal(u, v * 6, 8, 4, 41)) * smoothstep(0.3, 0.04, h) *
                              smoothstep(-0.02, 0.03, h);
@@ -133,8 +138,9 @@ Image wool() {
         const double curls = fractal(u, v, 32, 3, 51);
         // Small round tufts: bright where the fine noise peaks, shaded in the hollows between them.
         const double tufts = smoothstep(0.35, 0.7, fractal(u, v, 64, 2, 52));
-        if (v >= 0.5)
+        if (v >= 0.5) {
             return Colour{0.96, 0.94, 0.86} * (0.7 + 0.12 * curls + 0.2 * tufts);
+        }
         const Colour skin = u < 0.5 ? Colour{0.2, 0.18, 0.17} : Colour{0.15, 0.13, 0.12};
         return skin * (0.85 + 0.3 * curls);
     });
@@ -143,8 +149,9 @@ Image wool() {
 Image greyFur() {
     return paintGrey(256, TgaKind::Grey, [](double u, double v) {
         const double strands = fractal(u * 4, v * 0.5, 16, 3, 61);
-        if (v >= 0.5)
+        if (v >= 0.5) {
             return 0.3 + 0.3 * strands + 0.1 * fractal(u, v, 4, 2, 62);
+        }
         return u < 0.5 ? 0.62 + 0.2 * strands : 0.1 + 0.1 * strands;
     });
 }
@@ -152,17 +159,19 @@ Image greyFur() {
 Image herderClothes() {
     return paintColour(256, TgaKind::TrueColour, [](double u, double v) {
         const double grain = fractal(u, v, 32, 2, 71);
-        if (v >= 0.75)
+        if (v >= 0.75) {
             return u < 0.5 ? Colour{0.87, 0.66, 0.5} * (0.95 + 0.1 * grain)
                            : Colour{0.38, 0.24, 0.12} * (0.8 + 0.3 * grain);
+        }
         if (v >= 0.4) {
             // A checked flannel shirt.
             const bool lineU = std::fmod(u * 8, 1.0) < 0.18, lineV = std::fmod(v * 16, 1.0) < 0.18;
             const Colour red{0.7, 0.12, 0.1};
             return (lineU || lineV) ? mix(red, {0.12, 0.08, 0.08}, lineU && lineV ? 0.9 : 0.55) : red;
         }
-        if (u < 0.5)
+        if (u < 0.5) {
             return Colour{0.2, 0.27, 0.45} * (0.8 + 0.35 * fractal(u, v * 0.2, 64, 2, 72));
+        }
         return Colour{0.25, 0.16, 0.09} * (0.85 + 0.2 * grain);
     });
 }
@@ -176,11 +185,13 @@ Image checkerboard() {
 
 Image flagCloth() {
     return paintColour(256, TgaKind::TrueColourRle, [](double u, double v) {
-        if (u < 0.25)
+        if (u < 0.25) {
             return Colour{0.75, 0.75, 0.72};
+        }
         const double s = (u - 0.25) / 0.75;
-        if (s < 0.06 || s > 0.94 || v < 0.06 || v > 0.94)
+        if (s < 0.06 || s > 0.94 || v < 0.06 || v > 0.94) {
             return Colour{0.95, 0.85, 0.2};
+        }
         // A white band from corner to corner on red cloth.
         return std::abs(v - s) < 0.12 ? Colour{0.97, 0.97, 0.95} : Colour{0.8, 0.08, 0.08};
     });

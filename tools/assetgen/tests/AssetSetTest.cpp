@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -51,8 +53,9 @@ TEST(AssetSet, WritesExactlyTheLevelsFilesWithTheSameBytesEveryRun) {
                                             "Oeltank.tga",
                                             "Wolf2.tga"};
     std::set<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(first.path))
+    for (const auto& entry : std::filesystem::directory_iterator(first.path)) {
         written.insert(entry.path().filename().string());
+    }
     EXPECT_EQ(written, expected);
 
     for (const std::string& name : expected) {
@@ -73,8 +76,9 @@ TEST(AssetSet, EveryModelNamesItsOwnTextureAndTheTexturesAreTheSet) {
         EXPECT_EQ(asset.build().textureFile, asset.textureFile) << asset.fbxFile;
         named.insert(asset.textureFile);
     }
-    for (const TextureAsset& asset : textureAssets())
+    for (const TextureAsset& asset : textureAssets()) {
         painted.insert(asset.file);
+    }
     EXPECT_EQ(named, painted);
 }
 
@@ -82,10 +86,12 @@ TEST(AssetSet, EveryModelNamesItsOwnTextureAndTheTexturesAreTheSet) {
 // converted to 24-bit blue-green-red.
 std::vector<std::uint8_t> readAsTheGameDoes(const std::string& path, TgaImage& image) {
     EXPECT_EQ(tgaRead(&image, path.c_str()), 0) << path;
-    if (tgaIsRightToLeft(&image))
+    if (tgaIsRightToLeft(&image)) {
         tgaFlipHorizontal(&image);
-    if (tgaIsTopToBottom(&image))
+    }
+    if (tgaIsTopToBottom(&image)) {
         tgaFlipVertical(&image);
+    }
     tgaConvertDepth(&image, 24);
     std::vector<std::uint8_t> pixels(image.imageData, image.imageData + image.width * image.height * 3);
     tgaFree(&image);
@@ -96,10 +102,13 @@ std::vector<std::uint8_t> readAsTheGameDoes(const std::string& path, TgaImage& i
 std::vector<std::uint8_t> bottomUpBgr(const Image& image) {
     const int channels = (image.kind == TgaKind::Grey || image.kind == TgaKind::GreyRle) ? 1 : 3;
     std::vector<std::uint8_t> pixels;
-    for (int row = image.height - 1; row >= 0; --row)
-        for (int x = 0; x < image.width; ++x)
-            for (int c = 0; c < 3; ++c)
+    for (int row = image.height - 1; row >= 0; --row) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
                 pixels.push_back(image.pixels[(row * image.width + x) * channels + (channels == 3 ? c : 0)]);
+            }
+        }
+    }
     return pixels;
 }
 
@@ -125,6 +134,48 @@ TEST(AssetSet, TexturesReadBackThroughTheGamesSequenceAsPainted) {
     }
     // True colour, grey, and the run-length encoded form of each.
     EXPECT_EQ(imageTypes, (std::set<int>{2, 3, 10, 11}));
+}
+
+TEST(AssetSet, TheGrassTileWrapsBothWays) {
+    // The ground repeats the tile edge to edge: its last row meets its first, its last column its
+    // first, no harder than any two neighbouring rows or columns inside it do.
+    Image grass;
+    for (const TextureAsset& asset : textureAssets()) {
+        if (std::string(asset.file) == "Terrain2.tga") {
+            grass = asset.paint();
+        }
+    }
+    ASSERT_GT(grass.width, 0);
+    const int w = grass.width, h = grass.height;
+    const auto at = [&](int x, int y, int c) { return int(grass.pixels[(y * w + x) * 3 + c]); };
+    // The mean difference between rows y and y + 1 (wrapping), and between columns x and x + 1.
+    const auto rowStep = [&](int y) {
+        double sum = 0;
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                sum += std::abs(at(x, y, c) - at(x, (y + 1) % h, c));
+            }
+        }
+        return sum / (3 * w);
+    };
+    const auto columnStep = [&](int x) {
+        double sum = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int c = 0; c < 3; ++c) {
+                sum += std::abs(at(x, y, c) - at((x + 1) % w, y, c));
+            }
+        }
+        return sum / (3 * h);
+    };
+    double roughestRow = 0, roughestColumn = 0;
+    for (int i = 0; i + 1 < h; ++i) {
+        roughestRow = std::max(roughestRow, rowStep(i));
+    }
+    for (int i = 0; i + 1 < w; ++i) {
+        roughestColumn = std::max(roughestColumn, columnStep(i));
+    }
+    EXPECT_LE(rowStep(h - 1), roughestRow);
+    EXPECT_LE(columnStep(w - 1), roughestColumn);
 }
 
 } // namespace

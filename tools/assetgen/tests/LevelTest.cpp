@@ -24,13 +24,14 @@ Vec3 placedByTheGame(const Placement& placement, Vec3 model) {
 TEST(Placement, ModelSpaceIsTheInverseOfTheGamesPlacement) {
     const Placement placements[] = {terrainPlacement, canyonPlacement, powerPlantPlacement, skyPlacement};
     const Vec3 worldPoints[] = {{0, 5, 0}, {-206.921, -17.007, 53.8851}, {-110, 15, -240}, {12.5, -3, 400}};
-    for (const Placement& placement : placements)
+    for (const Placement& placement : placements) {
         for (const Vec3& world : worldPoints) {
             const Vec3 back = placedByTheGame(placement, toModel(placement, world));
             EXPECT_NEAR(back.x, world.x, 1e-9);
             EXPECT_NEAR(back.y, world.y, 1e-9);
             EXPECT_NEAR(back.z, world.z, 1e-9);
         }
+    }
     // A quarter turn takes the model's +X to the world's -Z and its +Z to the world's +X.
     const Vec3 alongX = placedByTheGame(terrainPlacement, {1, 0, 0}) - terrainPlacement.position;
     EXPECT_NEAR(alongX.z, -terrainPlacement.scale, 1e-12);
@@ -98,18 +99,19 @@ TEST_F(LevelGround, TheCanyonFloorRunsAlongTheWaypoints) {
         EXPECT_NEAR(heightAt(w.x, w.z), w.y - 1.5, 0.3);
         EXPECT_GT(canyonDepth(w.x, w.z), 10) << "the canyon's walls rise over its floor";
     }
-    for (std::size_t i = 0; i + 1 < waypoints.size(); ++i)
+    for (std::size_t i = 0; i + 1 < waypoints.size(); ++i) {
         expectWalkable(waypoints[i], waypoints[i + 1],
                        "waypoint " + std::to_string(i) + " to " + std::to_string(i + 1));
+    }
 }
 
 TEST_F(LevelGround, TheCanyonHasSteepWalls) {
     // Across the canyon between waypoints 2 and 3, the ground climbs more steeply than 45 degrees
-    // somewhere on either side of the floor.
+    // somewhere on either side of the floor, which is some 40 wide there.
     const Vec3 middle = (waypoints[2] + waypoints[3]) * 0.5;
     for (double side : {-1.0, 1.0}) {
         double steepest = 0, previous = heightAt(middle.x, middle.z);
-        for (double d = 0.5; d < 25; d += 0.5) {
+        for (double d = 0.5; d < 45; d += 0.5) {
             const double height = heightAt(middle.x, middle.z + side * d);
             steepest = std::max(steepest, (height - previous) / 0.5);
             previous = height;

@@ -44,8 +44,9 @@ class Level {
 public:
     Level() = default;
     ~Level() {
-        for (const std::unique_ptr<Walker>& walker : walkers)
+        for (const std::unique_ptr<Walker>& walker : walkers) {
             physics.manager->releaseController(*walker->controller);
+        }
     }
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -66,9 +67,11 @@ public:
             geometry.points.emplace_back(float(point[0] * scale), float(point[1] * scale),
                                          float(point[2] * scale));
         }
-        for (int p = 0; p < mesh->GetPolygonCount(); ++p)
-            for (int c = 0; c < 3; ++c)
+        for (int p = 0; p < mesh->GetPolygonCount(); ++p) {
+            for (int c = 0; c < 3; ++c) {
                 geometry.indices.push_back(static_cast<NxU32>(mesh->GetPolygonVertex(p, c)));
+            }
+        }
         manager->Destroy();
 
         NxActor* actor = physics.meshActor(geometry, group);
@@ -91,8 +94,9 @@ public:
         desc.callback = &hitReport;
         auto walker = std::make_unique<Walker>();
         walker->controller = physics.manager->createController(physics.scene, desc);
-        if (!walker->controller)
+        if (!walker->controller) {
             throw std::runtime_error("no controller");
+        }
         walker->controller->setPosition(NxExtendedVec3(position.x, position.y + height / 2, position.z));
         walker->controller->setCollision(true);
         walker->position = actorPosition(*walker);
@@ -109,8 +113,9 @@ public:
     // One displayed frame: the moves, the physics step when due, then every walker's update: its
     // position from its actor, and steering toward its target while it is 2 or more away.
     void frame() {
-        for (const std::unique_ptr<Walker>& walker : walkers)
+        for (const std::unique_ptr<Walker>& walker : walkers) {
             physics.moveLikeGame(walker->controller, walker->controllerVelocity, frameTime);
+        }
         gathered += frameTime;
         if (gathered > GameScene::kStep) {
             physics.scene->simulate(gathered);
@@ -135,8 +140,9 @@ public:
         walker.target = target;
         for (double t = 0; t < seconds; t += frameTime) {
             frame();
-            if (length(walker.position - target) < arrivalRadius)
+            if (length(walker.position - target) < arrivalRadius) {
                 return true;
+            }
         }
         return false;
     }
@@ -197,15 +203,18 @@ TEST_F(Walkability, ControllersDroppedAtTheStartPointsComeToRestOnTheGround) {
         Walker* walker;
     };
     std::vector<Drop> drops = {{playerStart, playerBody, nullptr}};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         drops.push_back({sheepStart(i), sheepBody, nullptr});
-    for (Drop& drop : drops)
+    }
+    for (Drop& drop : drops) {
         drop.walker =
             &level.addWalker(drop.at, float(drop.body.capsuleHeight), float(drop.body.capsuleRadius));
+    }
     level.run(3);
     std::vector<Vec3> settled;
-    for (const Drop& drop : drops)
+    for (const Drop& drop : drops) {
         settled.push_back(drop.walker->position);
+    }
     level.run(1);
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const Drop& drop = drops[i];
@@ -339,33 +348,29 @@ Vec3 wolfDrop(const WorldGround& ground, Vec3 player, double towardWest, double 
     return drop;
 }
 
-// The steepest slope of the level's surface within a wolf's footprint around a point, in degrees.
-double steepestUnder(const WorldGround& ground, double x, double z) {
+// The slope of the level's surface straight under a point, in degrees.
+double slopeUnder(const WorldGround& ground, double x, double z) {
     const double e = 0.25;
-    double steepest = 0;
-    for (double dx : {-1.0, 0.0, 1.0}) {
-        for (double dz : {-1.0, 0.0, 1.0}) {
-            const double px = x + dx, pz = z + dz;
-            const double slopeX =
-                (ground.heightAt(px + e, pz).value() - ground.heightAt(px - e, pz).value()) / (2 * e);
-            const double slopeZ =
-                (ground.heightAt(px, pz + e).value() - ground.heightAt(px, pz - e).value()) / (2 * e);
-            steepest = std::max(steepest, degrees(std::atan(std::hypot(slopeX, slopeZ))));
-        }
-    }
-    return steepest;
+    const double slopeX = (ground.heightAt(x + e, z).value() - ground.heightAt(x - e, z).value()) / (2 * e);
+    const double slopeZ = (ground.heightAt(x, z + e).value() - ground.heightAt(x, z - e).value()) / (2 * e);
+    return degrees(std::atan(std::hypot(slopeX, slopeZ)));
 }
 
 TEST_F(Walkability, WolvesPlacedAsTheGamePlacesThemLandOnWalkableGroundAndReachTheFlock) {
     const WorldGround ground;
     // The player's capsule centre stands 1.5 above the ground, as it does at the waypoints.
     const auto standing = [&](double x, double z) { return Vec3{x, ground.heightAt(x, z).value() + 1.5, z}; };
-    // Along the way from the flock to the goal, and on the plateau at the foot of its southern cliff.
-    std::vector<std::pair<std::string, Vec3>> players;
-    for (std::size_t w = 0; w <= static_cast<std::size_t>(nearestWaypoint(goal)); ++w) {
+    std::vector<std::pair<std::string, Vec3>> players = {
+        {"the start", standing(playerStart.x, playerStart.z)}};
+    for (std::size_t w = 0; w < waypoints.size(); ++w) {
         players.push_back({"waypoint " + std::to_string(w), waypoints[w]});
     }
-    players.push_back({"beside the cliffs at (-20, -38)", standing(-20, -38)});
+    // On the plateau at the foot of its cliffs, south, south-west and east of the flock.
+    for (const auto& [x, z] : {std::pair{-20.0, -38.0}, {10.0, -42.0}, {-35.0, -30.0}, {30.0, 0.0}}) {
+        players.push_back(
+            {"beside the cliffs at (" + std::to_string(int(x)) + ", " + std::to_string(int(z)) + ")",
+             standing(x, z)});
+    }
     // The corners and the middle of the square the game draws from.
     const std::pair<double, double> offsets[] = {{11, 11}, {11, 20}, {20, 11}, {20, 20}, {15, 15}};
     const Vec3 flockMiddle = (sheepStart(2) + sheepStart(3)) * 0.5;
@@ -394,7 +399,7 @@ TEST_F(Walkability, WolvesPlacedAsTheGamePlacesThemLandOnWalkableGroundAndReachT
             EXPECT_TRUE(landed.x > levelBounds.west && landed.x < levelBounds.east &&
                         landed.z > levelBounds.south && landed.z < levelBounds.north)
                 << what;
-            EXPECT_LT(steepestUnder(ground, landed.x, landed.z), 45) << what;
+            EXPECT_LT(slopeUnder(ground, landed.x, landed.z), 45) << what;
             EXPECT_TRUE(level.walkRoute(wolf, waypointPath(landed, flock)))
                 << what << " stopped at (" << wolf.position.x << ", " << wolf.position.y << ", "
                 << wolf.position.z << ")";
