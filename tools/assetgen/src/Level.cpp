@@ -112,12 +112,30 @@ double openGround(double x, double z) {
     return lerp(plateau, uplandHeight(x, z), smoothstep(0, plateauCliffWidth, beyondPlateauRim(x, z)));
 }
 
+// How far a cliff's foot reaches in from one edge of the level, at a point along that edge: a
+// wandering line that bulges into deep bays where the edge has room, away from the plateau, the
+// canyon's west basin and the power plant. It depends only on the position along the edge, so that
+// walking toward the edge always climbs the cliff at its full slope.
+double cliffReach(double along, double room, std::uint32_t seed) {
+    const double wander = 8 + 6 * levelNoise(along, seed, 23, seed);
+    return wander + room * 28 * smoothstep(0.4, 0.8, levelNoise(along, seed, 55, seed + 1));
+}
+
+// How far inside the cliffs' foot a point lies (negative on a cliff): the nearest edge counts, and
+// where two edges meet their feet blend into a rounded corner.
+double insideCliffFoot(double x, double z) {
+    const double north = gridNorth - z - cliffReach(x, smoothstep(-150, -120, x) * smoothstep(40, 10, x), 11);
+    const double south = z - gridSouth - cliffReach(x, smoothstep(60, 90, std::abs(x - goal.x)), 12);
+    const double west = x - gridWest - cliffReach(z, smoothstep(-20, -50, z), 13);
+    const double east = gridEast - x - cliffReach(z, smoothstep(-70, -100, z), 14);
+    constexpr double corner = 30;
+    return smoothMin(smoothMin(north, south, corner), smoothMin(west, east, corner), corner);
+}
+
 // The cliffs inside the level's edge: their foot wanders in and out, their tops stand at uneven
 // heights.
 double edgeCliff(double x, double z) {
-    const double insideEdge = std::min({x - gridWest, gridEast - x, z - gridSouth, gridNorth - z});
-    const double reach = 8 + 12 * levelNoise(x, z, 40, 4);
-    const double rise = 2.6 * softRamp(reach - insideEdge, 2.5);
+    const double rise = 2.6 * softRamp(-insideCliffFoot(x, z), 2.5);
     const double top = 16 + 24 * levelNoise(x, z, 50, 5);
     return smoothMin(rise, top, 6);
 }
@@ -217,7 +235,7 @@ double surfaceAt(double x, double z, double open) {
 // The ground at every grid point, worked out once for both level meshes.
 struct GridPoint {
     Vec3 world;
-    bool rock; // cut into by the canyon or raised by the edge's cliffs
+    bool rock; // cut into by the canyon
 };
 
 const std::vector<GridPoint>& groundGrid() {
@@ -228,7 +246,7 @@ const std::vector<GridPoint>& groundGrid() {
             for (int column = 0; column <= columns; ++column) {
                 const double x = gridWest + column * cellSize, z = gridSouth + row * cellSize;
                 const double open = openGround(x, z), cut = surfaceAt(x, z, open), edge = edgeCliff(x, z);
-                points.push_back({{x, cut + edge, z}, open - cut > 1 || edge > 1});
+                points.push_back({{x, cut + edge, z}, open - cut > 1});
             }
         }
         return points;
@@ -268,8 +286,8 @@ Vec3 cornerPoint(int column, int row, int corner) {
     return gridPoint(column + corner % 2, row + corner / 2).world;
 }
 
-// Rock wherever the canyon is cut in or the edge's cliffs rise, and wherever the ground is too steep for
-// grass to hold.
+// Rock wherever the canyon is cut in and wherever the ground is too steep for grass to hold (the
+// cliffs' faces; grass grows again on their tops).
 Surface surfaceOf(int column, int row, const int (&corners)[3]) {
     const Vec3 a = cornerPoint(column, row, corners[0]), b = cornerPoint(column, row, corners[1]),
                c = cornerPoint(column, row, corners[2]);
