@@ -4,7 +4,7 @@
 #include "Models.h"
 #include "Textures.h"
 
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 #include <TgaConvert.h>
 #include <TgaImage.h>
@@ -28,9 +28,9 @@ std::string contents(const std::filesystem::path& path) {
 }
 
 TEST(AssetSet, WritesExactlyTheLevelsFilesWithTheSameBytesEveryRun) {
-    TempDirectory first, second;
-    ASSERT_EQ(writeAssetSet(first.path.string()), "");
-    ASSERT_EQ(writeAssetSet(second.path.string()), "");
+    TempFolder first, second;
+    ASSERT_EQ(writeAssetSet(first.path().string()), "");
+    ASSERT_EQ(writeAssetSet(second.path().string()), "");
 
     const std::set<std::string> expected = {"Schachbrettkugel100.fbx",
                                             "AniTarvelinRun5.fbx",
@@ -53,20 +53,20 @@ TEST(AssetSet, WritesExactlyTheLevelsFilesWithTheSameBytesEveryRun) {
                                             "Oeltank.tga",
                                             "Wolf2.tga"};
     std::set<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(first.path)) {
+    for (const auto& entry : std::filesystem::directory_iterator(first.path())) {
         written.insert(entry.path().filename().string());
     }
     EXPECT_EQ(written, expected);
 
     for (const std::string& name : expected) {
-        const std::string bytes = contents(first.path / name);
+        const std::string bytes = contents(first.path() / name);
         EXPECT_FALSE(bytes.empty()) << name;
-        EXPECT_TRUE(bytes == contents(second.path / name)) << name << " differs between two runs";
+        EXPECT_TRUE(bytes == contents(second.path() / name)) << name << " differs between two runs";
     }
 }
 
 TEST(AssetSet, ReportsADirectoryItCannotWriteTo) {
-    TempDirectory directory;
+    TempFolder directory;
     EXPECT_NE(writeAssetSet(directory.file("missing")), "");
 }
 
@@ -117,7 +117,7 @@ bool powerOfTwo(int n) {
 }
 
 TEST(AssetSet, TexturesReadBackThroughTheGamesSequenceAsPainted) {
-    TempDirectory directory;
+    TempFolder directory;
     std::set<int> imageTypes;
     for (const TextureAsset& asset : textureAssets()) {
         Image image = asset.paint();
