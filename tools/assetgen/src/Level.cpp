@@ -61,7 +61,8 @@ constexpr double plateauCliffWidth = 5;
 constexpr double plantGroundHeight = 13.5;
 // Characters stand about 1.5 below a waypoint (the height the player's capsule centre had there).
 constexpr double waypointAboveFloor = 1.5;
-// The canyon's floor widens toward its west end, a wide basin under high walls.
+// Wide enough that a wolf appearing beside a player on the floor lands on the floor too; widest at
+// the bend of the west branch and in the basin at its end.
 constexpr std::array<double, 7> floorHalfWidths{17, 17, 22, 31, 31, 30, 30};
 // The ramp down to waypoint 0 starts as a broad hollow beside the flock, so that the straight ways
 // from the player's start and from the flock down to the waypoint both run on its floor.
@@ -117,8 +118,8 @@ double openGround(double x, double z) {
 // canyon's west basin and the power plant. It depends only on the position along the edge, so that
 // walking toward the edge always climbs the cliff at its full slope.
 double cliffReach(double along, double room, std::uint32_t seed) {
-    const double wander = 8 + 6 * levelNoise(along, seed, 23, seed);
-    return wander + room * 28 * smoothstep(0.4, 0.8, levelNoise(along, seed, 55, seed + 1));
+    const double wander = 8 + 6 * levelNoise(along, 0, 23, seed);
+    return wander + room * 28 * smoothstep(0.4, 0.8, levelNoise(along, 0, 55, seed + 1));
 }
 
 // How far inside the cliffs' foot a point lies (negative on a cliff): the nearest edge counts, and
