@@ -138,11 +138,12 @@ TEST_F(HerderEndToEndTest, PlaysWalksSwitchesDisplaysAndEndsOnEscapeRelease) {
     EXPECT_EQ(0u, run.log().rfind("1024x768:32\n", 0)) << "the log begins with the game-mode string";
     const size_t markers = loggedPositions(run.log()).size();
 
-    // Walking back for two seconds at 2.4 x 5 units a second; the flock stands 20 units ahead.
+    // Stepping right for two seconds at 2.4 x 5 units a second, over open ground (the flock stands 20
+    // units ahead).
     const Position start = run.markPosition();
-    xdotool("keydown s");
+    xdotool("keydown d");
     std::this_thread::sleep_for(milliseconds(2000));
-    xdotool("keyup s");
+    xdotool("keyup d");
     std::this_thread::sleep_for(milliseconds(300));
     const Position end = run.markPosition();
     EXPECT_EQ(markers + 2, loggedPositions(run.log()).size()) << "one line per press";
