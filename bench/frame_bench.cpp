@@ -11,6 +11,8 @@
 #include "Renderer.h"
 #include "Scene.h"
 
+#include "NxControllerManager.h"
+
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
@@ -40,10 +42,14 @@ void prepare() {
     prepared = true;
 }
 
-// At the start the player faces away from the sun; turned toward it the flare is drawn in full.
-void facePlayer(bool towardSun) {
+// At the start the player faces away from the sun. From (-20, -20), turned toward it, the sun stands
+// in view above the plateau and the flare is drawn in full.
+void placePlayer(bool facingSun) {
     Object3D* player = level().scene->player;
-    player->setDirection(towardSun ? Vector3D(0.7071f, 0.0f, 0.7071f) : Vector3D(0.0f, 0.0f, -1.0f));
+    const Vector3D start = facingSun ? Vector3D(-20.0f, 8.0f, -20.0f) : Vector3D(0.0f, 5.0f, 0.0f);
+    player->controller->setPosition(NxExtendedVec3(start.x, start.y, start.z));
+    player->setDirection(facingSun ? Vector3D(0.7071f, 0.0f, 0.7071f) : Vector3D(0.0f, 0.0f, -1.0f));
+    runFrames(30, 1.0f / 60.0f);
 }
 
 void countFrames(benchmark::State& state) {
@@ -65,14 +71,14 @@ BENCHMARK(BM_EmptyFrame)->UseRealTime()->MinTime(2.0);
 // One displayed frame of the game as the display callback runs it, at 60 frames a second of game time.
 void BM_GameFrame(benchmark::State& state) {
     prepare();
-    facePlayer(state.range(0) != 0);
+    placePlayer(state.range(0) != 0);
     for (auto _ : state) {
         runFrame(1.0f / 60.0f);
         glutSwapBuffers();
         glFinish();
     }
     countFrames(state);
-    state.SetLabel(state.range(0) != 0 ? "facing the sun" : "facing the flock");
+    state.SetLabel(state.range(0) != 0 ? "sun and flare in view" : "start view, sun behind");
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->UseRealTime()->MinTime(3.0);
 
@@ -90,11 +96,10 @@ void BM_HUD(benchmark::State& state) {
 }
 BENCHMARK(BM_HUD)->UseRealTime()->MinTime(2.0);
 
-// The lens flare under the view of the last game frame facing the sun: the sun and all sixteen elements.
+// The lens flare under the view of a game frame with the sun in view: the sun and all sixteen elements.
 void BM_LensFlare(benchmark::State& state) {
     prepare();
-    facePlayer(true);
-    runFrame(1.0f / 60.0f);
+    placePlayer(true);
     Renderer* renderer = level().renderer;
     glLoadIdentity();
     renderer->camera->draw();
