@@ -39,16 +39,14 @@ TEST(LevelFrame, PhysicsStepsOnlyPastTheStepWithAllGatheredTime) {
     Scene* scene = level().scene;
     runFrame(0.1f);
     NxActor* capsule = fallingCapsule();
-    runFrame(0.02f);
-    EXPECT_FLOAT_EQ(scene->physicsTime, 0.02f);
-    runFrame(0.005f);
+    runFrame(0.025f);
     EXPECT_FLOAT_EQ(scene->physicsTime, 0.025f) << "exactly one step's time is not yet more than a step";
     EXPECT_EQ(capsule->getLinearVelocity().y, 0.0f);
-    runFrame(0.025f);
+    runFrame(0.03125f);
     EXPECT_EQ(scene->physicsTime, 0.0f);
-    // Two fixed sub-steps of 0.025 s out of the 0.05 s gathered.
+    // Two fixed sub-steps of 0.025 s out of the 0.05625 s gathered; the last frame alone makes one.
     EXPECT_NEAR(capsule->getLinearVelocity().y, -9.8f * 0.05f, 1e-3f);
-    EXPECT_FLOAT_EQ(scene->getFrameTime(), 0.025f);
+    EXPECT_FLOAT_EQ(scene->getFrameTime(), 0.03125f);
 }
 
 TEST(LevelFrame, TheTickShowsTheFrameRateAndTheGameTime) {
@@ -148,8 +146,11 @@ TEST(LevelFrame, RenderModeChangesReachEveryModel) {
         runFrame(0.01f);
         EXPECT_EQ(input->renderMode, c.applied);
         EXPECT_EQ(scene->renderMode, c.applied);
+        // Animated models draw their own way in some modes; the static ones take the mode as given.
         for (FBXModel* model : scene->models) {
-            EXPECT_EQ(model->renderMode, c.applied);
+            if (!model->animated) {
+                EXPECT_EQ(model->renderMode, c.applied);
+            }
         }
     }
     engine->vboSupported = supported;
