@@ -123,6 +123,61 @@ TEST(LevelFrame, WolvesComeEveryThirtySecondsOfGameTime) {
     EXPECT_NE(findObject("wolf1"), nullptr);
 }
 
+// The highest level surface at x, z (shape group 1), from a ray down from above everything.
+float levelSurfaceAt(float x, float z) {
+    NxRaycastHit hit;
+    const NxRay down(NxVec3(x, 10000, z), NxVec3(0, -1, 0));
+    EXPECT_NE(level().physics->scene->raycastClosestShape(down, NX_STATIC_SHAPES, hit, 1u << 1, 20000),
+              nullptr);
+    return hit.worldImpact.y;
+}
+
+// In the canyon and near its cliffs the spawn point can lie inside the rock; the wolf then starts on
+// the highest surface there instead, and stays in the level while it hunts.
+TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
+    Scene* scene = level().scene;
+    runFrame(0.1f);
+    struct Spot {
+        const char* where;
+        NxExtendedVec3 player;
+    };
+    const Spot spots[] = {{"canyon floor at waypoint 4", NxExtendedVec3(-189.1, -12.6, 6.5)},
+                          {"below the cliff at waypoint 1", NxExtendedVec3(-96.7, -12.4, -12.5)}};
+    int wolves = scene->wolfCount;
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.where);
+        scene->player->controller->setPosition(spot.player);
+        runFrame(0.1f);
+        const Vector3D playerAt = scene->player->position;
+
+        std::srand(kSeed);
+        std::rand(); // the prey
+        const float z = static_cast<float>(std::rand() % 10 - 20);
+        const float x = static_cast<float>(std::rand() % 10 - 20);
+        const Vector3D spawn = playerAt + Vector3D(x, 10, z);
+        const float surface = levelSurfaceAt(spawn.x, spawn.z);
+        ASSERT_LT(spawn.y - 2, surface) << "the spawn point lies in the rock here";
+
+        scene->gameTime = 30.0f * (wolves + 1) - 1;
+        scene->secondTime = 0;
+        std::srand(kSeed);
+        runFrame(1.0f);
+        ASSERT_EQ(scene->wolfCount, ++wolves);
+        Object3D* wolf = static_cast<Object3D*>(listNodes().back());
+        ASSERT_NE(wolf->controller, nullptr);
+        const NxExtendedVec3& centre = wolf->controller->getPosition();
+        EXPECT_NEAR(centre.x, spawn.x, 1e-4);
+        EXPECT_NEAR(centre.z, spawn.z, 1e-4);
+        // The capsule (radius 2 below the wolf's position, half of its height 1 above) rests on the surface.
+        EXPECT_NEAR(centre.y - 0.5 - 2, surface, 0.2);
+
+        runFrames(100, 0.05f);
+        const float groundNow = levelSurfaceAt(wolf->position.x, wolf->position.z);
+        EXPECT_GT(wolf->position.y - 0.5f - 2, groundNow - 0.5f) << "not sunk into the rock";
+        EXPECT_LT(wolf->position.y - 0.5f - 2, groundNow + 1.0f) << "standing on the ground";
+    }
+}
+
 // F6 cycles the models through the modes; without vertex buffers the third mode falls back to 0.
 TEST(LevelFrame, RenderModeChangesReachEveryModel) {
     Scene* scene = level().scene;
@@ -174,36 +229,40 @@ void expectNear(const Vector3D& actual, const Vector3D& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
 }
 
+// Calls the flock to the target with sheep 2 led by a wolf, the draws starting from srand(kSeed);
+// the marker then stands 1 below the player, shown, whatever the sheep do.
+void callWithSheepTwoLed(bool byPath, const Vector3D& target) {
+    Scene* scene = level().scene;
+    Engine::getInstance()->useWaypoints = byPath;
+    static_cast<AISheep*>(scene->sheep[2])->ledByWolf = true;
+    std::srand(kSeed);
+    scene->callSheep(target);
+    expectNear(scene->marker->position, scene->player->position - Vector3D(0, 1, 0));
+    EXPECT_TRUE(scene->marker->visible);
+}
+
 // Without navigation every sheep, led or not, is sent straight to its own point near the target.
 TEST(LevelFrame, CallingTheSheepSendsEverySheepStraightWithoutNavigation) {
     Scene* scene = level().scene;
     runFrame(0.1f);
-    Engine::getInstance()->useWaypoints = false;
-    static_cast<AISheep*>(scene->sheep[2])->ledByWolf = true;
     const Vector3D target(5, 1, 7);
     const std::vector<Vector3D> offsets = callOffsets(6);
-    std::srand(kSeed);
-    scene->callSheep(target);
+    callWithSheepTwoLed(false, target);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         expectNear(scene->sheep[i]->destination, target + offsets[i]);
         EXPECT_EQ(scene->sheep[i]->state, goToDestination);
     }
-    expectNear(scene->marker->position, scene->player->position - Vector3D(0, 1, 0));
-    EXPECT_TRUE(scene->marker->visible);
 }
 
 // With navigation a led sheep is left alone and draws nothing; the others walk a path to their point.
 TEST(LevelFrame, CallingTheSheepByPathLeavesLedSheepAlone) {
     Scene* scene = level().scene;
     runFrame(0.1f);
-    Engine::getInstance()->useWaypoints = true;
-    static_cast<AISheep*>(scene->sheep[2])->ledByWolf = true;
     const Vector3D target(-20, 1, 3);
     const std::vector<Vector3D> offsets = callOffsets(5);
     const int stateOfLed = scene->sheep[2]->state;
-    std::srand(kSeed);
-    scene->callSheep(target);
+    callWithSheepTwoLed(true, target);
     int draw = 0;
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -215,8 +274,6 @@ TEST(LevelFrame, CallingTheSheepByPathLeavesLedSheepAlone) {
         expectNear(scene->sheep[i]->path.back(), target + offsets[draw++]);
         EXPECT_EQ(scene->sheep[i]->state, followPath);
     }
-    expectNear(scene->marker->position, scene->player->position - Vector3D(0, 1, 0));
-    EXPECT_TRUE(scene->marker->visible);
 }
 
 // A rocket is named by the running count, drawn at the small scale, faces the player's way and gets
