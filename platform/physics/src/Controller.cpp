@@ -46,8 +46,9 @@ public:
         const btVector3 normal =
             normalInWorldSpace ? r.m_hitNormalLocal
                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (normal.dot(dir) > -kGrazing || r.m_hitFraction >= m_closestHitFraction)
+        if (normal.dot(dir) > -kGrazing || r.m_hitFraction >= m_closestHitFraction) {
             return m_closestHitFraction;
+        }
         m_closestHitFraction = r.m_hitFraction;
         hit.fraction = r.m_hitFraction;
         hit.normal = normal;
@@ -84,8 +85,9 @@ ControllerImpl::ControllerImpl(ControllerManagerImpl& owner, SceneImpl& s,
 }
 
 ControllerImpl::~ControllerImpl() {
-    if (actor)
+    if (actor) {
         scene.releaseControllerActor(*actor);
+    }
 }
 
 NxActor* ControllerImpl::getActor() const {
@@ -97,8 +99,9 @@ btVector3 ControllerImpl::centre() const {
 }
 
 bool ControllerImpl::setPosition(const NxExtendedVec3& p) {
-    if (!isFinite(p))
+    if (!isFinite(p)) {
         return false;
+    }
     position = p;
     onGround = false;
     updateActor();
@@ -106,8 +109,9 @@ bool ControllerImpl::setPosition(const NxExtendedVec3& p) {
 }
 
 void ControllerImpl::updateActor() {
-    if (actor)
+    if (actor) {
         actor->setGlobalPosition(toNx(centre()));
+    }
 }
 
 // Up by the step offset, sideways with sliding, then down by the fall plus whatever was risen. A
@@ -117,18 +121,21 @@ void ControllerImpl::updateActor() {
 void ControllerImpl::move(const NxVec3& disp, NxU32 activeGroups, NxF32 minDist, NxU32& collisionFlags, NxF32,
                           const NxGroupsMask*) {
     collisionFlags = 0;
-    if (!actor || !isFinite(disp))
+    if (!actor || !isFinite(disp)) {
         return;
+    }
     const btVector3 start = centre();
     const btVector3 d = toBt(disp);
     const btScalar minDistance = std::fmax(minDist, 0.0f);
     const btScalar horizontal2 = d.x() * d.x() + d.z() * d.z();
     const bool walking = horizontal2 > 0 && horizontal2 > minDistance * minDistance;
     Attempt a = attempt(start, d, walking ? stepOffset : 0, activeGroups, minDistance);
-    if (walking && climbedTooFar(a, start))
+    if (walking && climbedTooFar(a, start)) {
         a = attempt(start, d, 0, activeGroups, minDistance);
-    if (walking && climbedTooFar(a, start))
+    }
+    if (walking && climbedTooFar(a, start)) {
         a = attempt(start, btVector3(0, d.y(), 0), 0, activeGroups, minDistance);
+    }
     position.set(a.end.x(), a.end.y(), a.end.z());
     onGround = a.landed;
     groundHeight = a.groundPoint.y();
@@ -156,21 +163,24 @@ ControllerImpl::Attempt ControllerImpl::attempt(const btVector3& start, const bt
     for (int i = 0; i < kMaxSlides && remaining.length2() > minDist * minDist; ++i) {
         const Hit h = sweep(p, p + remaining, activeGroups);
         p += remaining * h.fraction;
-        if (!h.found())
+        if (!h.found()) {
             break;
+        }
         a.flags |= NXCC_COLLISION_SIDES;
         a.touched.push_back(h);
         btVector3 wall = h.normal;
         if (wall.y() < slopeLimit) {
             wall.setY(0);
-            if (wall.length2() < SIMD_EPSILON)
+            if (wall.length2() < SIMD_EPSILON) {
                 break;
+            }
             wall.normalize();
         }
         remaining *= 1 - h.fraction;
         remaining -= wall * remaining.dot(wall);
-        if (remaining.dot(horizontal) <= 0)
+        if (remaining.dot(horizontal) <= 0) {
             break;
+        }
     }
 
     const btScalar fall = risen - disp.y();
@@ -191,8 +201,9 @@ ControllerImpl::Attempt ControllerImpl::attempt(const btVector3& start, const bt
 }
 
 bool ControllerImpl::climbedTooFar(const Attempt& a, const btVector3& start) const {
-    if (!a.landed)
+    if (!a.landed) {
         return false;
+    }
     const bool steep = a.end.y() - start.y() > kClimbTolerance && a.groundNormal.y() < slopeLimit;
     const bool aboveStep = onGround && a.groundPoint.y() - groundHeight > stepOffset + kClimbTolerance;
     return steep || aboveStep;
@@ -214,8 +225,9 @@ ControllerImpl::Hit ControllerImpl::sweepDown(const btVector3& from, btScalar fa
 
 ControllerImpl::Hit ControllerImpl::sweep(const btVector3& from, const btVector3& to,
                                           NxU32 activeGroups) const {
-    if ((to - from).length2() < SIMD_EPSILON * SIMD_EPSILON)
+    if ((to - from).length2() < SIMD_EPSILON * SIMD_EPSILON) {
         return Hit();
+    }
     const Hit shapes = sweepShapes(from, to, activeGroups);
     const Hit controllers = sweepControllers(from, to);
     return controllers.fraction < shapes.fraction ? controllers : shapes;
@@ -230,8 +242,9 @@ ControllerImpl::Hit ControllerImpl::sweepShapes(const btVector3& from, const btV
 
 ControllerImpl::Hit ControllerImpl::sweepControllers(const btVector3& from, const btVector3& to) const {
     Hit best;
-    if (!collision)
+    if (!collision) {
         return best;
+    }
     const btVector3 dir = (to - from).normalized();
     const btVector3 reach(radius + skinWidth, height / 2 + radius + skinWidth, radius + skinWidth);
     btVector3 sweptMin = from, sweptMax = from;
@@ -240,23 +253,27 @@ ControllerImpl::Hit ControllerImpl::sweepControllers(const btVector3& from, cons
     sweptMin -= reach;
     sweptMax += reach;
     for (const auto& other : manager.all()) {
-        if (other.get() == this || !other->actor || !other->collision || &other->scene != &scene)
+        if (other.get() == this || !other->actor || !other->collision || &other->scene != &scene) {
             continue;
+        }
         const btVector3 c = other->centre();
         const btVector3 extent(other->radius, other->height / 2 + other->radius, other->radius);
-        if (!boxesOverlap(sweptMin, sweptMax, c - extent, c + extent))
+        if (!boxesOverlap(sweptMin, sweptMax, c - extent, c + extent)) {
             continue;
+        }
         btVoronoiSimplexSolver simplex;
         btGjkEpaPenetrationDepthSolver depth;
         const auto& otherShape = static_cast<const btConvexShape&>(other->actor->shape().collisionShape());
         btContinuousConvexCollision cast(&sweepShape, &otherShape, &simplex, &depth);
         btConvexCast::CastResult result;
         if (!cast.calcTimeOfImpact(at(from), at(to), at(c), at(c), result) ||
-            result.m_fraction >= best.fraction)
+            result.m_fraction >= best.fraction) {
             continue;
+        }
         const btVector3 normal = result.m_normal.normalized();
-        if (normal.dot(dir) > -kGrazing)
+        if (normal.dot(dir) > -kGrazing) {
             continue;
+        }
         best.fraction = result.m_fraction;
         best.normal = normal;
         best.point = result.m_hitPoint;
@@ -268,24 +285,28 @@ ControllerImpl::Hit ControllerImpl::sweepControllers(const btVector3& from, cons
 // Every shape and controller touched by the move is reported once; a report may release what it is
 // told about, or this controller, and nothing released is reported afterwards.
 void ControllerImpl::reportHits(const std::vector<Hit>& hits, const NxVec3& disp) {
-    if (!callback)
+    if (!callback) {
         return;
+    }
     ControllerManagerImpl& reports = manager;
     NxUserControllerHitReport* const report = callback;
     NxVec3 dir = disp;
     const NxF32 length = dir.normalize();
-    reports.beginReports();
+    DeferredRelease<ControllerImpl>::Round round(reports.releases());
     std::vector<const void*> done;
     for (const Hit& h : hits) {
         const void* target = h.controller ? static_cast<const void*>(h.controller) : h.actor;
-        if (std::find(done.begin(), done.end(), target) != done.end())
+        if (std::find(done.begin(), done.end(), target) != done.end()) {
             continue;
+        }
         done.push_back(target);
-        if (!reports.isLive(this))
+        if (!reports.isLive(this)) {
             break;
+        }
         if (h.controller) {
-            if (reports.isLive(h.controller))
+            if (reports.isLive(h.controller)) {
                 report->onControllerHit(NxControllersHit{this, h.controller});
+            }
         } else if (scene.isLive(h.actor)) {
             NxControllerShapeHit shapeHit{this,
                                           h.actor->getShapes()[0],
@@ -296,15 +317,15 @@ void ControllerImpl::reportHits(const std::vector<Hit>& hits, const NxVec3& disp
             report->onShapeHit(shapeHit);
         }
     }
-    reports.endReports();
 }
 
 ControllerManagerImpl::~ControllerManagerImpl() = default;
 
 NxController* ControllerManagerImpl::createController(NxScene* scene, const NxControllerDesc& desc) {
     const auto* capsule = dynamic_cast<const NxCapsuleControllerDesc*>(&desc);
-    if (!SceneImpl::exists(scene) || !capsule || !capsule->isValid())
+    if (!SceneImpl::exists(scene) || !capsule || !capsule->isValid()) {
         return nullptr;
+    }
     controllers.push_back(std::make_unique<ControllerImpl>(*this, static_cast<SceneImpl&>(*scene), *capsule));
     return controllers.back().get();
 }
@@ -317,22 +338,18 @@ bool ControllerManagerImpl::isLive(const NxController* controller) const {
 void ControllerManagerImpl::releaseController(NxController& controller) {
     auto it = std::find_if(controllers.begin(), controllers.end(),
                            [&](const auto& c) { return c.get() == &controller; });
-    if (it == controllers.end())
+    if (it == controllers.end()) {
         return;
+    }
     std::unique_ptr<ControllerImpl> released = std::move(*it);
     controllers.erase(it);
-    if (reporting > 0)
-        releasedWhileReporting.push_back(std::move(released));
-}
-
-void ControllerManagerImpl::endReports() {
-    if (--reporting == 0)
-        releasedWhileReporting.clear();
+    releasedControllers.release(std::move(released));
 }
 
 void ControllerManagerImpl::updateControllers() {
-    for (const auto& c : controllers)
+    for (const auto& c : controllers) {
         c->updateActor();
+    }
 }
 
 } // namespace nxbt

@@ -2,6 +2,7 @@
 // actor that the rigid bodies meet.
 #pragma once
 
+#include "DeferredRelease.h"
 #include "NxControllerManager.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -92,14 +93,11 @@ public:
 
     const std::vector<std::unique_ptr<ControllerImpl>>& all() const { return controllers; }
     bool isLive(const NxController* controller) const;
-    // Controllers released while hit reports run are destroyed when the reports are done.
-    void beginReports() { ++reporting; }
-    void endReports();
+    DeferredRelease<ControllerImpl>& releases() { return releasedControllers; }
 
 private:
     std::vector<std::unique_ptr<ControllerImpl>> controllers;
-    int reporting = 0;
-    std::vector<std::unique_ptr<ControllerImpl>> releasedWhileReporting;
+    DeferredRelease<ControllerImpl> releasedControllers;
 };
 
 } // namespace nxbt

@@ -59,8 +59,9 @@ SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
 SceneImpl::~SceneImpl() {
     liveScenes().erase(this);
     for (const auto& actor : actors) {
-        if (ControllerImpl* controller = actor->controller())
+        if (ControllerImpl* controller = actor->controller()) {
             controller->detachFromScene();
+        }
         dynamicsWorld->removeCollisionObject(&actor->object());
     }
 }
@@ -70,8 +71,9 @@ bool SceneImpl::exists(const NxScene* scene) {
 }
 
 void SceneImpl::setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) {
-    if (method != NX_TIMESTEP_FIXED || !(maxTimestep > 0) || !std::isfinite(maxTimestep) || maxIter == 0)
+    if (method != NX_TIMESTEP_FIXED || !(maxTimestep > 0) || !std::isfinite(maxTimestep) || maxIter == 0) {
         return;
+    }
     stepSize = maxTimestep;
     maxSubSteps = maxIter;
 }
@@ -81,8 +83,9 @@ NxMaterial* SceneImpl::getMaterialFromIndex(NxMaterialIndex index) {
 }
 
 void SceneImpl::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) {
-    if (!validGroups(group1, group2))
+    if (!validGroups(group1, group2)) {
         return;
+    }
     pairFlags[group1][group2] = pairFlags[group2][group1] = flags;
 }
 
@@ -91,13 +94,16 @@ NxU32 SceneImpl::getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2
 }
 
 void SceneImpl::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable) {
-    if (!validGroups(group1, group2) || getGroupCollisionFlag(group1, group2) == enable)
+    if (!validGroups(group1, group2) || getGroupCollisionFlag(group1, group2) == enable) {
         return;
+    }
     collisionMasks[group1] ^= NxU32(1) << group2;
-    if (group1 != group2)
+    if (group1 != group2) {
         collisionMasks[group2] ^= NxU32(1) << group1;
-    for (const auto& actor : actors)
+    }
+    for (const auto& actor : actors) {
         refilter(*actor);
+    }
 }
 
 bool SceneImpl::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const {
@@ -109,16 +115,19 @@ bool SceneImpl::shapesCollide(const ActorImpl& a, const ActorImpl& b) const {
 }
 
 NxActor* SceneImpl::createActor(const NxActorDesc& desc) {
-    if (!desc.isValid())
+    if (!desc.isValid()) {
         return nullptr;
+    }
     MeshBase* mesh = nullptr;
     const NxShapeDesc& shape = *desc.shapes[0];
-    if (shape.getType() == NX_SHAPE_MESH)
+    if (shape.getType() == NX_SHAPE_MESH) {
         mesh = sdk.findMesh(static_cast<const NxTriangleMeshShapeDesc&>(shape).meshData);
-    else if (shape.getType() == NX_SHAPE_CONVEX)
+    } else if (shape.getType() == NX_SHAPE_CONVEX) {
         mesh = sdk.findMesh(static_cast<const NxConvexShapeDesc&>(shape).meshData);
-    if (shape.getType() != NX_SHAPE_CAPSULE && !mesh)
+    }
+    if (shape.getType() != NX_SHAPE_CAPSULE && !mesh) {
         return nullptr;
+    }
     return addActor(std::make_unique<ActorImpl>(*this, desc, mesh));
 }
 
@@ -138,19 +147,22 @@ ActorImpl* SceneImpl::addActor(std::unique_ptr<ActorImpl> actor) {
 
 void SceneImpl::addToWorld(ActorImpl& actor) {
     const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
-    if (btRigidBody* body = btRigidBody::upcast(&actor.object()))
+    if (btRigidBody* body = btRigidBody::upcast(&actor.object())) {
         dynamicsWorld->addRigidBody(body, group, mask);
-    else
+    } else {
         dynamicsWorld->addCollisionObject(&actor.object(), group, mask);
+    }
 }
 
 // The character controller owns its actor; only releasing the controller removes it.
 void SceneImpl::releaseActor(NxActor& actor) {
-    if (!isLive(&actor))
+    if (!isLive(&actor)) {
         return;
+    }
     ActorImpl& impl = static_cast<ActorImpl&>(actor);
-    if (!impl.controller())
+    if (!impl.controller()) {
         destroyActor(impl);
+    }
 }
 
 void SceneImpl::destroyActor(ActorImpl& actor) {
@@ -158,8 +170,9 @@ void SceneImpl::destroyActor(ActorImpl& actor) {
     dynamicsWorld->removeCollisionObject(&actor.object());
     // Neither list may keep the address: a new actor could be given it before the next fetchResults.
     auto involves = [&](const TouchingPair& p) { return p.first == &actor || p.second == &actor; };
-    for (std::vector<TouchingPair>* pairs : {&touching, &startedTouching})
+    for (std::vector<TouchingPair>* pairs : {&touching, &startedTouching}) {
         pairs->erase(std::remove_if(pairs->begin(), pairs->end(), involves), pairs->end());
+    }
     const std::size_t slot = actor.slot;
     std::unique_ptr<ActorImpl> owned = std::move(actors[slot]);
     if (slot + 1 != actors.size()) {
@@ -167,23 +180,25 @@ void SceneImpl::destroyActor(ActorImpl& actor) {
         actors[slot]->slot = slot;
     }
     actors.pop_back();
-    if (delivering)
-        releasedDuringDelivery.push_back(std::move(owned));
+    releasedActors.release(std::move(owned));
 }
 
 void SceneImpl::materialChanged() {
-    for (const auto& actor : actors)
+    for (const auto& actor : actors) {
         defaultMaterial.applyTo(actor->object());
+    }
 }
 
 void SceneImpl::poseChanged(ActorImpl& actor) {
-    if (actor.object().getBroadphaseHandle())
+    if (actor.object().getBroadphaseHandle()) {
         dynamicsWorld->updateSingleAabb(&actor.object());
+    }
 }
 
 void SceneImpl::refilter(ActorImpl& actor) {
-    if (!actor.object().getBroadphaseHandle())
+    if (!actor.object().getBroadphaseHandle()) {
         return;
+    }
     dynamicsWorld->removeCollisionObject(&actor.object());
     addToWorld(actor);
 }
@@ -191,8 +206,9 @@ void SceneImpl::refilter(ActorImpl& actor) {
 void SceneImpl::simulate(NxReal elapsedTime) {
     resultsPending = true;
     debugRenderable.invalidate();
-    if (!(elapsedTime > 0) || !std::isfinite(elapsedTime))
+    if (!(elapsedTime > 0) || !std::isfinite(elapsedTime)) {
         return;
+    }
     btContactSolverInfo& solverInfo = dynamicsWorld->getSolverInfo();
     solverInfo.m_restitutionVelocityThreshold = std::fmax(-parameters().bounceThreshold, 0.0f);
     accumulator += elapsedTime;
@@ -201,16 +217,19 @@ void SceneImpl::simulate(NxReal elapsedTime) {
         accumulator -= stepSize;
     }
     // Time beyond the last allowed sub-step is dropped, keeping what is left of the current step.
-    if (accumulator >= stepSize)
+    if (accumulator >= stepSize) {
         accumulator = std::fmod(accumulator, stepSize);
+    }
 }
 
 void SceneImpl::subStep() {
     dynamicsWorld->stepSimulation(btScalar(stepSize), 0);
     std::vector<TouchingPair> now = touchingReportedPairs();
-    for (const TouchingPair& pair : now)
-        if (!std::binary_search(touching.begin(), touching.end(), pair))
+    for (const TouchingPair& pair : now) {
+        if (!std::binary_search(touching.begin(), touching.end(), pair)) {
             startedTouching.push_back(pair);
+        }
+    }
     touching = std::move(now);
 }
 
@@ -222,8 +241,9 @@ std::vector<SceneImpl::TouchingPair> SceneImpl::touchingReportedPairs() const {
         const btPersistentManifold* m = dispatcher.getInternalManifoldPointer()[i];
         const ActorImpl& a = actorOf(*m->getBody0());
         const ActorImpl& b = actorOf(*m->getBody1());
-        if (!(pairFlags[a.getGroup()][b.getGroup()] & NX_NOTIFY_ON_START_TOUCH))
+        if (!(pairFlags[a.getGroup()][b.getGroup()] & NX_NOTIFY_ON_START_TOUCH)) {
             continue;
+        }
         for (int c = 0; c < m->getNumContacts(); ++c) {
             if (m->getContactPoint(c).getDistance() <= kTouchDistance) {
                 pairs.push_back(&a < &b ? TouchingPair{&a, &b} : TouchingPair{&b, &a});
@@ -237,10 +257,12 @@ std::vector<SceneImpl::TouchingPair> SceneImpl::touchingReportedPairs() const {
 }
 
 bool SceneImpl::fetchResults(NxSimulationStatus status, bool, NxU32* errorState) {
-    if (errorState)
+    if (errorState) {
         *errorState = 0;
-    if (!(status & NX_RIGID_BODY_FINISHED) || !resultsPending)
+    }
+    if (!(status & NX_RIGID_BODY_FINISHED) || !resultsPending) {
         return false;
+    }
     resultsPending = false;
     deliverContactReports();
     return true;
@@ -250,18 +272,18 @@ bool SceneImpl::fetchResults(NxSimulationStatus status, bool, NxU32* errorState)
 void SceneImpl::deliverContactReports() {
     std::vector<TouchingPair> reports;
     reports.swap(startedTouching);
-    delivering = true;
+    DeferredRelease<ActorImpl>::Round round(releasedActors);
     for (const TouchingPair& pair : reports) {
-        if (!contactReport)
+        if (!contactReport) {
             break;
+        }
         if (!isLive(static_cast<const NxActor*>(pair.first)) ||
-            !isLive(static_cast<const NxActor*>(pair.second)))
+            !isLive(static_cast<const NxActor*>(pair.second))) {
             continue;
+        }
         NxContactPair contact{{const_cast<ActorImpl*>(pair.first), const_cast<ActorImpl*>(pair.second)}};
         contactReport->onContactNotify(contact, NX_NOTIFY_ON_START_TOUCH);
     }
-    delivering = false;
-    releasedDuringDelivery.clear();
 }
 
 const NxDebugRenderable* SceneImpl::getDebugRenderable() {
@@ -274,10 +296,12 @@ void SceneImpl::buildDebugLines(std::vector<NxDebugLine>& lines) const {
     const DebugSettings settings{p.visualizationScale > 0 && p.visualizeCollisionShapes != 0,
                                  p.visualizationScale > 0 && p.visualizeActorAxes != 0,
                                  p.visualizationScale * p.visualizeActorAxes};
-    if (!settings.shapes && !settings.axes)
+    if (!settings.shapes && !settings.axes) {
         return;
-    for (const auto& actor : actors)
+    }
+    for (const auto& actor : actors) {
         appendActorLines(*actor, settings, lines);
+    }
 }
 
 } // namespace nxbt

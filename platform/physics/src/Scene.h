@@ -3,6 +3,7 @@
 
 #include "Actor.h"
 #include "DebugRenderable.h"
+#include "DeferredRelease.h"
 #include "Limits.h"
 #include "NxPhysics.h"
 #include "Sdk.h"
@@ -97,9 +98,7 @@ private:
 
     std::vector<std::unique_ptr<ActorImpl>> actors;
     std::unordered_set<const void*> live;
-    // Actors released while reports are being delivered stay allocated until the delivery ends.
-    bool delivering = false;
-    std::vector<std::unique_ptr<ActorImpl>> releasedDuringDelivery;
+    DeferredRelease<ActorImpl> releasedActors;
 
     DebugRenderableImpl debugRenderable;
 };
