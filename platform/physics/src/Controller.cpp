@@ -31,10 +31,6 @@ constexpr btScalar kEdgeProbe = 0.02f;
 // A contact normal this close to a face's normal is a contact on the face, not on one of its edges.
 constexpr btScalar kSameFace = 0.999f;
 
-btTransform at(const btVector3& p) {
-    return btTransform(btMatrix3x3::getIdentity(), p);
-}
-
 // World sweep that sees only shapes of the active collision groups; controllers' own actors are left
 // to the controller sweep, which knows their current positions.
 class ShapeSweep : public btCollisionWorld::ConvexResultCallback {

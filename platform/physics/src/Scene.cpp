@@ -28,6 +28,43 @@ private:
     const SceneImpl& scene;
 };
 
+// Bullet's world with its integration taken over for one change: a fast body's step is cut short where
+// it would first touch a static shape (SceneImpl::stopAtFirstTouch). Bullet's own continuous collision
+// sweeps a sphere twice per body and step against everything nearby, far dearer for hundreds of
+// particles than a ray against the few static shapes.
+class SceneWorld : public btDiscreteDynamicsWorld {
+public:
+    SceneWorld(const SceneImpl& s, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+               btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene(s) {}
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            body.setHitFraction(1);
+            if (!body.isActive() || body.isStaticOrKinematicObject()) {
+                continue;
+            }
+            btTransform predicted;
+            body.predictIntegratedTransform(timeStep, predicted);
+            scene.stopAtFirstTouch(body, predicted);
+            body.proceedToTransform(predicted);
+        }
+    }
+
+private:
+    const SceneImpl& scene;
+};
+
+// How far a ray from the point must reach to leave the box behind, whatever its direction.
+btScalar farthestCorner(const btVector3& from, const btVector3& boxMin, const btVector3& boxMax) {
+    const btVector3 toMin = (boxMin - from).absolute(), toMax = (boxMax - from).absolute();
+    return btVector3(std::fmax(toMin.x(), toMax.x()), std::fmax(toMin.y(), toMax.y()),
+                     std::fmax(toMin.z(), toMax.z()))
+        .length();
+}
+
 std::unordered_set<const NxScene*>& liveScenes() {
     static std::unordered_set<const NxScene*> scenes;
     return scenes;
@@ -41,8 +78,7 @@ bool validGroups(NxU32 a, NxU32 b) {
 
 SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
     : sdk(owner), dispatcher(&configuration), groupFilter(std::make_unique<GroupFilter>(*this)),
-      dynamicsWorld(
-          std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration)),
+      dynamicsWorld(std::make_unique<SceneWorld>(*this, &dispatcher, &broadphase, &solver, &configuration)),
       defaultMaterial(*this),
       debugRenderable([this](std::vector<NxDebugLine>& lines) { buildDebugLines(lines); }) {
     std::fill(std::begin(collisionMasks), std::end(collisionMasks), ~NxU32(0));
@@ -141,6 +177,9 @@ ActorImpl* SceneImpl::addActor(std::unique_ptr<ActorImpl> actor) {
     added.slot = actors.size();
     actors.push_back(std::move(actor));
     live.insert(static_cast<const NxActor*>(&added));
+    if (added.motion() == ActorImpl::Motion::Static) {
+        staticActors.push_back(&added);
+    }
     addToWorld(added);
     return &added;
 }
@@ -167,6 +206,7 @@ void SceneImpl::releaseActor(NxActor& actor) {
 
 void SceneImpl::destroyActor(ActorImpl& actor) {
     live.erase(static_cast<const NxActor*>(&actor));
+    staticActors.erase(std::remove(staticActors.begin(), staticActors.end(), &actor), staticActors.end());
     dynamicsWorld->removeCollisionObject(&actor.object());
     // Neither list may keep the address: a new actor could be given it before the next fetchResults.
     auto involves = [&](const TouchingPair& p) { return p.first == &actor || p.second == &actor; };
@@ -201,6 +241,96 @@ void SceneImpl::refilter(ActorImpl& actor) {
     }
     dynamicsWorld->removeCollisionObject(&actor.object());
     addToWorld(actor);
+}
+
+void SceneImpl::stopAtFirstTouch(const btRigidBody& body, btTransform& predicted) const {
+    const ActorImpl& mover = actorOf(body);
+    const btScalar radius = mover.shape().capsuleRadius();
+    const btVector3 from = body.getWorldTransform().getOrigin();
+    const btVector3 motion = predicted.getOrigin() - from;
+    const btScalar length = motion.length();
+    // Moving less than its radius, a body's centre cannot cross a face that its shape does not already
+    // touch at the start of the step, where the step's contacts hold it.
+    if (radius <= 0 || length <= radius) {
+        return;
+    }
+    const RayHit hit = closestHit(from, motion / length, length, NX_STATIC_SHAPES,
+                                  [&](const ActorImpl& other) { return shapesCollide(mover, other); });
+    if (!hit.actor) {
+        return;
+    }
+    // The capsule reaches its radius, and half its height along its axis, towards the face.
+    const btVector3 axis = body.getWorldTransform().getBasis().getColumn(1);
+    const btScalar reach = radius + mover.shape().capsuleHeight() / 2 * std::fabs(hit.normal.dot(axis));
+    const btScalar distance = (from - hit.point).dot(hit.normal);
+    const btScalar approach = -motion.dot(hit.normal);
+    const btScalar fraction = distance > reach ? (distance - reach) / approach : 0;
+    predicted.setOrigin(from + motion * fraction);
+}
+
+NxShape* SceneImpl::raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                        NxU32 groups, NxReal maxDist) const {
+    hit = NxRaycastHit();
+    btVector3 direction = toBt(worldRay.dir);
+    if (!isFinite(worldRay.orig) || !isFinite(worldRay.dir) || direction.fuzzyZero() || !(maxDist > 0)) {
+        return nullptr;
+    }
+    direction.normalize();
+    const RayHit found =
+        closestHit(toBt(worldRay.orig), direction, maxDist, shapeType,
+                   [&](const ActorImpl& a) { return (groups >> a.shape().getGroup() & 1) != 0; });
+    if (!found.actor) {
+        return nullptr;
+    }
+    hit.shape = found.actor->getShapes()[0];
+    hit.worldImpact = toNx(found.point);
+    hit.distance = found.distance;
+    return hit.shape;
+}
+
+// Each candidate's ray ends where it has left the candidate's box, or at the closest hit so far, so that
+// even a ray of unbounded length keeps its precision.
+template <typename Accepts>
+SceneImpl::RayHit SceneImpl::closestHit(const btVector3& origin, const btVector3& direction, btScalar length,
+                                        NxU32 shapeTypes, Accepts accepts) const {
+    RayHit best;
+    best.distance = length;
+    auto consider = [&](const ActorImpl& actor) {
+        if (!accepts(actor)) {
+            return;
+        }
+        const btCollisionObject& object = actor.object();
+        btVector3 boxMin, boxMax;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), boxMin, boxMax);
+        const btScalar reach = std::fmin(best.distance, farthestCorner(origin, boxMin, boxMax));
+        const btVector3 to = origin + direction * reach;
+        btVector3 rayMin = origin, rayMax = origin;
+        rayMin.setMin(to);
+        rayMax.setMax(to);
+        if (!TestAabbAgainstAabb2(rayMin, rayMax, boxMin, boxMax)) {
+            return;
+        }
+        btCollisionWorld::ClosestRayResultCallback ray(origin, to);
+        btCollisionWorld::rayTestSingle(at(origin), at(to), &actor.object(), object.getCollisionShape(),
+                                        object.getWorldTransform(), ray);
+        if (ray.hasHit() && ray.m_closestHitFraction * reach < best.distance) {
+            best = RayHit{&actor, ray.m_closestHitFraction * reach, ray.m_hitPointWorld,
+                          ray.m_hitNormalWorld.normalized()};
+        }
+    };
+    if (shapeTypes & NX_STATIC_SHAPES) {
+        for (const ActorImpl* actor : staticActors) {
+            consider(*actor);
+        }
+    }
+    if (shapeTypes & NX_DYNAMIC_SHAPES) {
+        for (const auto& actor : actors) {
+            if (actor->motion() != ActorImpl::Motion::Static) {
+                consider(*actor);
+            }
+        }
+    }
+    return best;
 }
 
 void SceneImpl::simulate(NxReal elapsedTime) {
