@@ -143,6 +143,8 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
     };
     const Spot spots[] = {{"canyon floor at waypoint 4", NxExtendedVec3(-189.1, -12.6, 6.5)},
                           {"below the cliff at waypoint 1", NxExtendedVec3(-96.7, -12.4, -12.5)}};
+    // Draws that put the spawn point into the cliff's slope beside waypoint 1.
+    constexpr unsigned kRockSeed = 4;
     int wolves = scene->wolfCount;
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.where);
@@ -150,7 +152,7 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
         runFrame(0.1f);
         const Vector3D playerAt = scene->player->position;
 
-        std::srand(kSeed);
+        std::srand(kRockSeed);
         std::rand(); // the prey
         const float z = static_cast<float>(std::rand() % 10 - 20);
         const float x = static_cast<float>(std::rand() % 10 - 20);
@@ -160,7 +162,7 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
 
         scene->gameTime = 30.0f * (wolves + 1) - 1;
         scene->secondTime = 0;
-        std::srand(kSeed);
+        std::srand(kRockSeed);
         runFrame(1.0f);
         ASSERT_EQ(scene->wolfCount, ++wolves);
         Object3D* wolf = static_cast<Object3D*>(listNodes().back());
