@@ -176,7 +176,9 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
         runFrames(100, 0.05f);
         const float groundNow = levelSurfaceAt(wolf->position.x, wolf->position.z);
         EXPECT_GT(wolf->position.y - 0.5f - 2, groundNow - 0.5f) << "not sunk into the rock";
-        EXPECT_LT(wolf->position.y - 0.5f - 2, groundNow + 1.0f) << "standing on the ground";
+        // On a steep slope the round bottom rests on the slope beside the point below its centre.
+        EXPECT_LT(wolf->position.y - 0.5f - 2, groundNow + 2.0f)
+            << "resting on the ground, not hanging above";
     }
 }
 
