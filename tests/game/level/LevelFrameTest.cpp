@@ -141,10 +141,10 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
         const char* where;
         NxExtendedVec3 player;
     };
-    const Spot spots[] = {{"canyon floor at waypoint 4", NxExtendedVec3(-189.1, -12.6, 6.5)},
-                          {"below the cliff at waypoint 1", NxExtendedVec3(-96.7, -12.4, -12.5)}};
-    // Draws that put the spawn point into the cliff's slope beside waypoint 1.
-    constexpr unsigned kRockSeed = 4;
+    // Capsule centres 1.5 above the floor: the canyon floor beside its wall near waypoint 4, and the
+    // start plateau before the cliffs that ring it.
+    const Spot spots[] = {{"in the canyon", NxExtendedVec3(-210, -12.6, 0)},
+                          {"beside the start plateau's cliff", NxExtendedVec3(-20, 3.0, -40)}};
     int wolves = scene->wolfCount;
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.where);
@@ -152,7 +152,7 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
         runFrame(0.1f);
         const Vector3D playerAt = scene->player->position;
 
-        std::srand(kRockSeed);
+        std::srand(kSeed);
         std::rand(); // the prey
         const float z = static_cast<float>(std::rand() % 10 - 20);
         const float x = static_cast<float>(std::rand() % 10 - 20);
@@ -162,7 +162,7 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
 
         scene->gameTime = 30.0f * (wolves + 1) - 1;
         scene->secondTime = 0;
-        std::srand(kRockSeed);
+        std::srand(kSeed);
         runFrame(1.0f);
         ASSERT_EQ(scene->wolfCount, ++wolves);
         Object3D* wolf = static_cast<Object3D*>(listNodes().back());
@@ -323,13 +323,13 @@ TEST(LevelFrame, PlayerWalksTwelveUnitsASecondOnTheGround) {
     Scene* scene = level().scene;
     runFrames(60, 1.0f / 60);
     Object3D* player = scene->player;
-    player->setDirection(Vector3D(0, 0, 1));
+    player->setDirection(Vector3D(1, 0, 0));
     const Vector3D start = player->position;
     InputManager::getInstance()->keyW = true;
     runFrames(120, 1.0f / 60);
     InputManager::getInstance()->keyW = false;
     EXPECT_NEAR(horizontalDistance(player->position, start), 24.0f, 1.0f);
-    EXPECT_NEAR(player->position.x, start.x, 0.5f);
+    EXPECT_NEAR(player->position.z, start.z, 0.5f);
     EXPECT_NEAR(player->position.y, start.y, 2.0f) << "no fall and no climb on the plateau";
 }
 
