@@ -25,6 +25,8 @@ public:
     float length() const;
     // Callers only normalize vectors of non-zero length.
     void normalize();
+    // Writes "vector/x/y/z" to the log (defined with the engine).
+    void logPosition() const;
 };
 
 #endif
