@@ -3,6 +3,8 @@
 #include "Controller.h"
 #include "Convert.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -259,8 +261,11 @@ void SceneImpl::stopAtFirstTouch(const btRigidBody& body, btTransform& predicted
     const btScalar halfHeight = mover.shape().capsuleHeight() / 2;
     const RayHit hit = closestHit(from, motion / length, length + radius + halfHeight, NX_STATIC_SHAPES,
                                   [&](const ActorImpl& other) { return shapesCollide(mover, other); });
+    if (!hit.actor) {
+        return;
+    }
     const btScalar approach = -motion.dot(hit.normal);
-    if (!hit.actor || approach <= 0) {
+    if (approach <= 0) {
         return;
     }
     // The capsule reaches its radius, and half its height along its axis, towards the face.
@@ -271,8 +276,8 @@ void SceneImpl::stopAtFirstTouch(const btRigidBody& body, btTransform& predicted
     if (distance > reach) {
         fraction = (distance - reach) / approach;
     } else if (hit.distance < length) {
-        // Already within reach of the face's plane, yet not held by a contact: it comes at the face
-        // past one of its edges. Only its centre is kept on this side; the contacts do the rest.
+        // Within reach of the face's plane from the start: a contact holds it already, or it comes at
+        // the face past one of its edges. Only its centre is kept on this side; the contacts do the rest.
         fraction = std::fmax(hit.distance - radius / 2, btScalar(0)) / length;
     }
     predicted.setOrigin(from + motion * std::fmin(fraction, btScalar(1)));
