@@ -3,6 +3,8 @@
 #include "Controller.h"
 #include "Convert.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -249,23 +251,36 @@ void SceneImpl::stopAtFirstTouch(const btRigidBody& body, btTransform& predicted
     const btVector3 from = body.getWorldTransform().getOrigin();
     const btVector3 motion = predicted.getOrigin() - from;
     const btScalar length = motion.length();
-    // Moving less than its radius, a body's centre cannot cross a face that its shape does not already
-    // touch at the start of the step, where the step's contacts hold it.
+    // Moving less than its radius, a body cannot pass a face that its shape does not already touch at
+    // the start of the step, where the step's contacts hold it.
     if (radius <= 0 || length <= radius) {
         return;
     }
-    const RayHit hit = closestHit(from, motion / length, length, NX_STATIC_SHAPES,
+    // The ray runs on by the capsule's half extent, so that a step ending with the capsule sunk into a
+    // face stops at the touch as well, whatever part of the step the face lies at.
+    const btScalar halfHeight = mover.shape().capsuleHeight() / 2;
+    const RayHit hit = closestHit(from, motion / length, length + radius + halfHeight, NX_STATIC_SHAPES,
                                   [&](const ActorImpl& other) { return shapesCollide(mover, other); });
     if (!hit.actor) {
         return;
     }
+    const btScalar approach = -motion.dot(hit.normal);
+    if (approach <= 0) {
+        return;
+    }
     // The capsule reaches its radius, and half its height along its axis, towards the face.
     const btVector3 axis = body.getWorldTransform().getBasis().getColumn(1);
-    const btScalar reach = radius + mover.shape().capsuleHeight() / 2 * std::fabs(hit.normal.dot(axis));
+    const btScalar reach = radius + halfHeight * std::fabs(hit.normal.dot(axis));
     const btScalar distance = (from - hit.point).dot(hit.normal);
-    const btScalar approach = -motion.dot(hit.normal);
-    const btScalar fraction = distance > reach ? (distance - reach) / approach : 0;
-    predicted.setOrigin(from + motion * fraction);
+    btScalar fraction = 1;
+    if (distance > reach) {
+        fraction = (distance - reach) / approach;
+    } else if (hit.distance < length) {
+        // Within reach of the face's plane from the start: a contact holds it already, or it comes at
+        // the face past one of its edges. Only its centre is kept on this side; the contacts do the rest.
+        fraction = std::fmax(hit.distance - radius / 2, btScalar(0)) / length;
+    }
+    predicted.setOrigin(from + motion * std::fmin(fraction, btScalar(1)));
 }
 
 NxShape* SceneImpl::raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,

@@ -62,7 +62,8 @@ TEST_F(ContinuousCollision, ExplosionParticlesStayAboveTheGround) {
 
 // Twenty rockets fired as the player fires them (40 units a second ahead and 5 up, the force thirty
 // times that, once) at a wall of one triangle layer, each from a little further back so that the
-// wall falls at a different point of a sub-step's travel: each one hits and is reported once.
+// wall falls at a different point of a sub-step's travel: each one stops where it touches the wall,
+// bounces back and is reported once.
 TEST_F(ContinuousCollision, RocketsHitAThinWallAndAreReportedOnce) {
     MeshGeometry geometry;
     geometry.quad(NxVec3(10, -50, -50), NxVec3(10, 50, -50), NxVec3(10, 50, 50), NxVec3(10, -50, 50));
@@ -73,9 +74,14 @@ TEST_F(ContinuousCollision, RocketsHitAThinWallAndAreReportedOnce) {
         NxActor* shot =
             capsuleActor(kRocketHeight, kRocketRadius, NxVec3(-0.04f * NxReal(i), 2.5f, 0), 4, &rocket);
         shot->addForce(launchVelocity * 30, NX_FORCE, true);
-        runFor(1);
+        NxReal furthest = shot->getGlobalPosition().x;
+        for (NxReal t = 0; t < 1; t += kStep) {
+            step(kStep);
+            furthest = std::max(furthest, shot->getGlobalPosition().x);
+        }
         EXPECT_EQ(contacts.reports.size(), 1u) << "rocket " << i;
-        EXPECT_LT(shot->getGlobalPosition().x, 10) << "rocket " << i;
+        EXPECT_NEAR(furthest, 10 - kRocketRadius, 0.01f) << "rocket " << i;
+        EXPECT_LT(shot->getLinearVelocity().x, 0) << "rocket " << i;
         scene->releaseActor(*shot);
     }
 }

@@ -43,8 +43,9 @@ TEST_F(Controllers, FallsOntoMeshAndRestsAtSkinWidth) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getUserData(), &player);
     NxU32 flags = 0;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         flags = moveLikeGame(c, NxVec3());
+    }
     EXPECT_EQ(flags, NxU32(NXCC_COLLISION_DOWN));
     EXPECT_NEAR(position(c).y - kHalfHeight, kSkin, 0.01f);
     ASSERT_FALSE(hits.shapeHits.empty());
@@ -72,11 +73,13 @@ TEST_P(StandingStill, StaysPutOverThreeHundredMoves) {
     const StandCase& p = GetParam();
     meshActor(slope(p.degrees));
     NxController* c = controller(p.height, p.radius, NxVec3(5, 10, 0));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         moveLikeGame(c, NxVec3());
+    }
     const NxVec3 landed = position(c);
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         moveLikeGame(c, NxVec3());
+    }
     EXPECT_LT((position(c) - landed).magnitude(), 0.01f);
 }
 
@@ -175,8 +178,9 @@ TEST_F(Controllers, SlidesAlongAWall) {
     meshActor(geometry);
     NxController* c = controller(kHeight, kRadius, NxVec3(0, 0.2f, 0));
     NxU32 flags = 0;
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 120; ++i) {
         flags = moveLikeGame(c, NxVec3(kWalk, 0, kWalk) * std::sqrt(0.5f));
+    }
     EXPECT_EQ(flags, NxU32(NXCC_COLLISION_SIDES | NXCC_COLLISION_DOWN));
     const NxVec3 p = position(c);
     EXPECT_NEAR(p.x, 3 - kRadius - kSkin, 0.01f);
@@ -192,8 +196,9 @@ TEST_F(Controllers, PassesThroughShapesOutsideTheActiveGroups) {
     meshActor(floor);
     meshActor(wall)->getShapes()[0]->setGroup(3);
     NxController* c = controller(kHeight, kRadius, NxVec3(0, 0.2f, 0));
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         moveLikeGame(c, NxVec3(kWalk, 0, 0));
+    }
     EXPECT_GT(position(c).x, 6.0f);
 }
 
