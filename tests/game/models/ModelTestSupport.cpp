@@ -112,14 +112,15 @@ const std::vector<DemoAsset>& demoAssets() {
 
 FBXModel* demoModel(const std::string& name) {
     prepare();
-    static std::map<std::string, FBXModel*> loaded;
-    auto found = loaded.find(name);
-    if (found != loaded.end()) {
+    // Never destroyed, so that the models stay reachable for the leak check at exit.
+    static auto* loaded = new std::map<std::string, FBXModel*>();
+    auto found = loaded->find(name);
+    if (found != loaded->end()) {
         return found->second;
     }
     for (const DemoAsset& asset : demoAssets()) {
         if (name == asset.name) {
-            return loaded[name] = asset.create();
+            return (*loaded)[name] = asset.create();
         }
     }
     ADD_FAILURE() << "no demo asset " << name;
