@@ -112,7 +112,8 @@ const std::vector<DemoAsset>& demoAssets() {
 
 FBXModel* demoModel(const std::string& name) {
     prepare();
-    static std::map<std::string, FBXModel*> loaded;
+    // Never destroyed, like the game's own models, so they stay reachable until the program ends.
+    static std::map<std::string, FBXModel*>& loaded = *new std::map<std::string, FBXModel*>();
     auto found = loaded.find(name);
     if (found != loaded.end()) {
         return found->second;
