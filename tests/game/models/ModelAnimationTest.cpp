@@ -211,7 +211,8 @@ TEST_F(ModelAnimation, SkinningMatchesTheExportersReferences) {
         {"maya_game_sausage_6100_ascii_wiggle.fbx", "wiggle", 18 * at24, "maya_game_sausage_wiggle_18.obj"},
         {"blender_279_sausage_7400_binary.fbx", "Skeleton|Wiggle", 20 * at24,
          "blender_279_sausage_wiggle_20.obj"},
-        {"maya_game_sausage_7500_ascii_deform.fbx", "deform", 2 * ticksPerSecond, "maya_game_sausage_deform_8.obj"},
+        {"maya_game_sausage_7500_ascii_deform.fbx", "deform", 2 * ticksPerSecond,
+         "maya_game_sausage_deform_8.obj"},
     };
     for (const SkinReference& r : references) {
         SCOPED_TRACE(std::string(r.fbx) + " against " + r.obj);

@@ -4,9 +4,12 @@
 #include "SkinFixture.h"
 
 #include "ModelAssets.h"
+#include "TgaConvert.h"
+#include "TgaRead.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -122,6 +125,12 @@ std::string colourMappedTga(unsigned char index) {
 TEST_F(ModelHostileInput, ATextureThatCannotBeReadOrConvertedLeavesTheModelUntextured) {
     modeltest::writeText("garbage.tga", "not an image at all");
     modeltest::writeText("badmap.tga", colourMappedTga(5));
+    // The colour-mapped image reads, and only its conversion to true colour fails.
+    TgaImage image;
+    std::memset(&image, 0, sizeof(image));
+    ASSERT_EQ(tgaRead(&image, "badmap.tga"), TGA_OK);
+    EXPECT_NE(tgaConvertDepth(&image, 24), TGA_OK);
+    tgaFree(&image);
     for (const char* texture : {"garbage.tga", "badmap.tga", "absent.tga"}) {
         SCOPED_TRACE(texture);
         LogWatch log;
