@@ -95,10 +95,14 @@ FBXModel::~FBXModel() {
 void FBXModel::load(const char* file) {
     fileName = file != nullptr ? file : "";
     scene = KFbxScene::Create(manager, "");
-    if (importer == nullptr || !importer->Initialize(file)) {
+    auto logNotImported = [&] {
         Logfile::getInstance()->write("Model '", fileName.c_str(), "' could not be imported");
+    };
+    if (importer == nullptr || !importer->Initialize(file)) {
+        logNotImported();
         return;
     }
+    // A file that opens but does not import leaves the model empty, and says so.
     if (importer->Import(scene)) {
         KFbxNode* root = scene->GetRootNode();
         int childCount = root->GetChildCount(false);
@@ -106,7 +110,7 @@ void FBXModel::load(const char* file) {
             readMesh(root->GetChild(i));
         }
     } else {
-        Logfile::getInstance()->write("Model '", fileName.c_str(), "' could not be imported");
+        logNotImported();
     }
     dropMissingTexture();
     flatten();
