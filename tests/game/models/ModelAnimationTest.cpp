@@ -34,8 +34,8 @@ std::unique_ptr<FBXModel> loadFile(const std::string& path) {
     return std::unique_ptr<FBXModel>(new GenericModel(path.c_str(), "NoTexture.tga", 1.0f));
 }
 
-std::unique_ptr<FBXModel> loadSkin(const modeltest::SkinSpec& spec) {
-    modeltest::writeText("skin.fbx", modeltest::skinnedTriangleFbx(spec));
+std::unique_ptr<FBXModel> loadSkin(const modeltest::SkinSetup& setup) {
+    modeltest::writeText("skin.fbx", modeltest::skinnedTriangleFbx(setup));
     return loadFile("skin.fbx");
 }
 
@@ -57,7 +57,7 @@ void expectPoint(const KFbxVector4& actual, double x, double y, double z) {
 
 struct LinkModeCase {
     const char* what;
-    modeltest::SkinSpec spec;
+    modeltest::SkinSetup setup;
     double expected[3][3];
 };
 
@@ -78,7 +78,7 @@ TEST_F(ModelAnimation, TheLinkModesFinishTheWeightedSumTheirOwnWay) {
     };
     for (const LinkModeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<FBXModel> model = loadSkin(c.spec);
+        std::unique_ptr<FBXModel> model = loadSkin(c.setup);
         ASSERT_EQ(model->controlPointCount, 3);
         std::vector<KFbxVector4> corners = skinnedCorners(*model, KTime(0));
         for (int p = 0; p < 3; ++p) {
@@ -90,10 +90,10 @@ TEST_F(ModelAnimation, TheLinkModesFinishTheWeightedSumTheirOwnWay) {
 
 // The frames sample the take from time zero, whatever its span, in thirtieths of the span.
 TEST_F(ModelAnimation, TheBakeSamplesFromTimeZeroInThirtiethsOfTheTake) {
-    modeltest::SkinSpec spec{"Normalize",
-                             {{"A", {0, 1, 2}, {1.0, 1.0, 1.0}}},
-                             {{"Slide", ticksPerSecond / 2, ticksPerSecond * 3 / 2, 30.0}}};
-    modeltest::writeText("slide.fbx", modeltest::skinnedTriangleFbx(spec));
+    modeltest::SkinSetup setup{"Normalize",
+                               {{"A", {0, 1, 2}, {1.0, 1.0, 1.0}}},
+                               {{"Slide", ticksPerSecond / 2, ticksPerSecond * 3 / 2, 30.0}}};
+    modeltest::writeText("slide.fbx", modeltest::skinnedTriangleFbx(setup));
     FBXModel model;
     model.textureFile = "NoTexture.tga";
     model.animated = true;
