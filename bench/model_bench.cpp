@@ -1,16 +1,16 @@
 // Model load, bake and draw times on the demo assets. Needs a display: run it under
-// scripts/headless-x.sh. Loading happens in a scratch copy of the asset folder, so that the log
+// scripts/headless-x.sh. Loading happens in a temporary copy of the asset folder, so that the log
 // written there stays out of the build.
 #include "Engine.h"
 #include "GlWindow.h"
 #include "InputManager.h"
 #include "ModelAssets.h"
+#include "TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -121,23 +121,17 @@ void draw(benchmark::State& state, const Asset* asset) {
     }
 }
 
-void enterScratchCopyOfAssets() {
-    std::string pattern = (fs::temp_directory_path() / "herder-model-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::exit(1);
-    }
+void copyAssetsInto(const fs::path& folder) {
     for (const fs::directory_entry& entry : fs::directory_iterator(HERDER_ASSET_DIR)) {
-        fs::copy_file(entry.path(), fs::path(pattern) / entry.path().filename());
+        fs::copy_file(entry.path(), folder / entry.path().filename());
     }
-    fs::current_path(pattern);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const fs::path start = fs::current_path();
-    enterScratchCopyOfAssets();
-    const fs::path scratch = fs::current_path();
+    TempWorkingFolder folder;
+    copyAssetsInto(folder.path());
     GlWindow::open();
     Engine::getInstance();
     for (const Asset& asset : assets()) {
@@ -161,7 +155,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    fs::current_path(start);
-    fs::remove_all(scratch);
     return 0;
 }

@@ -36,4 +36,8 @@ public:
     void steer();
     void setSpeed(float newSpeed);
     void setState(int newState);
+
+private:
+    void pressTowardFollowed();
+    void walkPath(float distanceToTarget);
 };

@@ -22,4 +22,8 @@ public:
     void huntByPath(AISheep* sheep);
     void hit(float damage);
     void die();
+
+private:
+    // Writes "wolf <name> <event>.\n" to the log and shows it on the HUD.
+    void announce(const char* event);
 };

@@ -9,6 +9,8 @@ class Rocket : public Object3D {
 public:
     float damage;
     List* objects;
+    // Set by the first explode: a rocket reported in several contacts of one step explodes once.
+    bool exploded;
 
     explicit Rocket(List* objects);
     void update(float dt) override;

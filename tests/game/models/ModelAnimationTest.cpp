@@ -1,7 +1,9 @@
 // Skinned animation: the deformation against real exporters' references, the three link modes, the
 // bake, the clock and the blend that the animated routines draw.
+#include "Fixtures.h"
 #include "ModelTestSupport.h"
 #include "SkinFixture.h"
+#include "TempFolder.h"
 
 #include "InputManager.h"
 #include "ModelAssets.h"
@@ -35,7 +37,7 @@ std::unique_ptr<FBXModel> loadFile(const std::string& path) {
 }
 
 std::unique_ptr<FBXModel> loadSkin(const modeltest::SkinSetup& setup) {
-    modeltest::writeText("skin.fbx", modeltest::skinnedTriangleFbx(setup));
+    writeFile("skin.fbx", modeltest::skinnedTriangleFbx(setup));
     return loadFile("skin.fbx");
 }
 
@@ -93,7 +95,7 @@ TEST_F(ModelAnimation, TheBakeSamplesFromTimeZeroInThirtiethsOfTheTake) {
     modeltest::SkinSetup setup{"Normalize",
                                {{"A", {0, 1, 2}, {1.0, 1.0, 1.0}}},
                                {{"Slide", ticksPerSecond / 2, ticksPerSecond * 3 / 2, 30.0}}};
-    modeltest::writeText("slide.fbx", modeltest::skinnedTriangleFbx(setup));
+    writeFile("slide.fbx", modeltest::skinnedTriangleFbx(setup));
     FBXModel model;
     model.textureFile = "NoTexture.tga";
     model.animated = true;
@@ -125,7 +127,7 @@ TEST_F(ModelAnimation, AnAnimatedModelWithoutASkinnedTakeRepeatsItsBindPose) {
         SCOPED_TRACE(c.what);
         const std::string file = c.text.empty() ? "Flag.fbx" : "unskinned.fbx";
         if (!c.text.empty()) {
-            modeltest::writeText(file, c.text);
+            writeFile(file, c.text);
         }
         LogWatch log;
         FBXModel model;
@@ -197,7 +199,7 @@ struct SkinReference {
 // The skinned vertices sit in the mesh's space at that time; its global transform takes them to the
 // world, where the references are.
 TEST_F(ModelAnimation, SkinningMatchesTheExportersReferences) {
-    if (!std::filesystem::exists(modeltest::fixturePath("README.md"))) {
+    if (!haveFbxFixtures()) {
         GTEST_SKIP() << "no FBX fixtures";
     }
     const long long at30 = ticksPerSecond / 30;
