@@ -19,6 +19,9 @@ struct TransformParts {
     KFbxVector4 scalingOffset{0, 0, 0, 1};
     KFbxVector4 scalingPivot{0, 0, 0, 1};
     RotationOrder order = RotationOrder::XYZ;
+    // InheritType 2 (Maya's segment scale compensation): the parent's scale reaches the node's
+    // translation but not its rotation and scale. Types 0 and 1 take the parent's global as it is.
+    bool ignoresParentScale = false;
 };
 
 } // namespace fbxscene

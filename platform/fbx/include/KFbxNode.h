@@ -50,6 +50,9 @@ private:
     friend class fbxscene::SceneBuilder;
     KFbxNode() = default;
 
+    // The static transform with the current take's curves applied at the time.
+    fbxscene::TransformParts partsAt(KTime time) const;
+
     // Channels of a take: translation x, y, z, rotation x, y, z, scaling x, y, z.
     using TakeCurves = std::array<const fbxscene::Curve*, 9>;
 

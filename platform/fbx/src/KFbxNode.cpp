@@ -41,7 +41,7 @@ KFbxMesh* KFbxNode::GetMesh() const {
                : nullptr;
 }
 
-KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
+fbxscene::TransformParts KFbxNode::partsAt(KTime time) const {
     fbxscene::TransformParts parts = mTransform;
     const size_t take = mScene != nullptr ? static_cast<size_t>(mScene->currentTake) : 0;
     if (take < mTakeCurves.size()) {
@@ -52,16 +52,30 @@ KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
             }
         }
     }
-    return fbxscene::localTransform(parts);
+    return parts;
 }
 
-// The builder refuses parent cycles, so the walk up ends at the root.
-KFbxXMatrix KFbxNode::GetGlobalFromCurrentTake(KTime time, EPivotSet /*pivotSet*/) const {
-    KFbxXMatrix global = GetLocalFromCurrentTake(time);
-    for (const KFbxNode* parent = mParent; parent != nullptr; parent = parent->mParent) {
-        global = parent->GetLocalFromCurrentTake(time) * global;
+KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
+    return fbxscene::localTransform(partsAt(time));
+}
+
+// The builder refuses parent cycles and deep hierarchies, so the recursion ends at the root. A node
+// that ignores its parent's scale (InheritType 2, Maya's segment scale compensation) still has its
+// translation scaled by the parent, but undoes the parent's own scale before its rotation and scale.
+KFbxXMatrix KFbxNode::GetGlobalFromCurrentTake(KTime time, EPivotSet pivotSet) const {
+    const KFbxXMatrix local = GetLocalFromCurrentTake(time);
+    if (mParent == nullptr) {
+        return local;
     }
-    return global;
+    const KFbxXMatrix parentGlobal = mParent->GetGlobalFromCurrentTake(time, pivotSet);
+    if (!mTransform.ignoresParentScale) {
+        return parentGlobal * local;
+    }
+    KFbxXMatrix translation;
+    translation.SetT(partsAt(time).translation);
+    KFbxXMatrix parentScale;
+    parentScale.SetS(mParent->partsAt(time).scaling);
+    return parentGlobal * translation * parentScale.Inverse() * translation.Inverse() * local;
 }
 
 KFbxVector4 KFbxNode::GetGeometricTranslation(EPivotSet /*pivotSet*/) const {

@@ -104,6 +104,7 @@ void SceneBuilder::readNodeProperties(KFbxNode& node, const PropertyTable& prope
     node.mTransform.scalingOffset = properties.vector3("ScalingOffset", zero);
     node.mTransform.scalingPivot = properties.vector3("ScalingPivot", zero);
     node.mTransform.order = rotationOrderFromFile(properties.integer("RotationOrder", 0));
+    node.mTransform.ignoresParentScale = properties.integer("InheritType", 0) == 2;
     node.mGeometricTranslation = properties.vector3("GeometricTranslation", zero);
     node.mGeometricRotation = properties.vector3("GeometricRotation", zero);
     node.mGeometricScaling = properties.vector3("GeometricScaling", one);

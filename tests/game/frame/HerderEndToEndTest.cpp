@@ -1,5 +1,7 @@
 // The herder executable itself, in a prepared run directory on the test's X display (a headless Xorg
 // whose screen is 1024x768), driven with xdotool as a player would drive it.
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,11 +26,6 @@ using std::chrono::milliseconds;
 const char* const defaultSettings =
     "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=8\nI_MOUSE_SENSYAW=3\nGAME_SPEED=1\n";
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void xdotool(const std::string& arguments) {
     ASSERT_EQ(0, std::system(("xdotool " + arguments).c_str())) << arguments;
 }
@@ -49,9 +46,7 @@ std::vector<Position> loggedPositions(const std::string& log) {
 // A run directory with the demo assets and a settings file, and the game started in it.
 class HerderRun {
 public:
-    explicit HerderRun(const std::string& settings) {
-        std::string pattern = (fs::temp_directory_path() / "herder-e2e-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
+    explicit HerderRun(const std::string& settings) : directory(folder.path()) {
         for (const auto& asset : fs::directory_iterator(HERDER_ASSET_DIR)) {
             fs::copy_file(asset.path(), directory / asset.path().filename());
         }
@@ -71,12 +66,10 @@ public:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-        std::error_code ignored;
-        fs::remove_all(directory, ignored);
     }
 
-    std::string log() const { return readText(directory / "log.txt"); }
-    std::string errors() const { return readText(directory / "stderr.txt"); }
+    std::string log() const { return readFile(directory / "log.txt"); }
+    std::string errors() const { return readFile(directory / "stderr.txt"); }
 
     // The exit status, or -1 when the game is still running after the given time.
     int waitForExit(milliseconds limit) {
@@ -122,6 +115,7 @@ public:
     }
 
 private:
+    TempFolder folder;
     fs::path directory;
     pid_t pid = -1;
     bool exited = false;
