@@ -21,14 +21,14 @@ class KFbxNode {
 public:
     enum EPivotSet { eSOURCE_SET = 0, eDESTINATION_SET = 1 };
 
-    const char* GetName() const { return mName.c_str(); }
-    KFbxNode* GetParent() const { return mParent; }
+    const char* GetName() const { return name.c_str(); }
+    KFbxNode* GetParent() const { return parent; }
     // Direct children, or every descendant when recursive.
     int GetChildCount(bool recursive = false) const;
     KFbxNode* GetChild(int index) const;
 
     // Null when the node has none.
-    KFbxNodeAttribute* GetNodeAttribute() const { return mAttribute; }
+    KFbxNodeAttribute* GetNodeAttribute() const { return attribute; }
     // The attribute when it is a mesh, else null.
     KFbxMesh* GetMesh() const;
 
@@ -53,17 +53,17 @@ private:
     // Channels of a take: translation x, y, z, rotation x, y, z, scaling x, y, z.
     using TakeCurves = std::array<const fbxscene::Curve*, 9>;
 
-    std::string mName;
-    const fbxscene::SceneContent* mScene = nullptr;
-    KFbxNode* mParent = nullptr;
-    std::vector<KFbxNode*> mChildren;
-    KFbxNodeAttribute* mAttribute = nullptr;
+    std::string name;
+    const fbxscene::SceneContent* scene = nullptr;
+    KFbxNode* parent = nullptr;
+    std::vector<KFbxNode*> children;
+    KFbxNodeAttribute* attribute = nullptr;
 
-    fbxscene::TransformParts mTransform;
-    KFbxVector4 mGeometricTranslation{0, 0, 0, 1};
-    KFbxVector4 mGeometricRotation{0, 0, 0, 1};
-    KFbxVector4 mGeometricScaling{1, 1, 1, 1};
+    fbxscene::TransformParts transform;
+    KFbxVector4 geometricTranslation{0, 0, 0, 1};
+    KFbxVector4 geometricRotation{0, 0, 0, 1};
+    KFbxVector4 geometricScaling{1, 1, 1, 1};
 
     // Indexed by take; the "Default" take at 0 and takes without curves for this node have no entry.
-    std::vector<TakeCurves> mTakeCurves;
+    std::vector<TakeCurves> takeCurves;
 };

@@ -60,8 +60,8 @@ bool parseNumber(std::string_view token, Number& number) {
 class AsciiParser {
 public:
     AsciiParser(const std::vector<uint8_t>& bytes, std::string& error)
-        : begin_(reinterpret_cast<const char*>(bytes.data())), end_(begin_ + bytes.size()), pos_(begin_),
-          error_(error) {}
+        : begin(reinterpret_cast<const char*>(bytes.data())), end(begin + bytes.size()), pos(begin),
+          error(error) {}
 
     bool parseFile(Record& root) { return parseChildren(root, 1, false); }
 
@@ -73,29 +73,29 @@ public:
 
 private:
     bool fail(const char* reason) {
-        const long line = 1 + std::count(begin_, pos_, '\n');
-        error_ = std::string(reason) + " on line " + std::to_string(line);
+        const long line = 1 + std::count(begin, pos, '\n');
+        error = std::string(reason) + " on line " + std::to_string(line);
         return false;
     }
 
-    bool atEnd() const { return pos_ == end_; }
-    bool peek(char c) const { return pos_ != end_ && *pos_ == c; }
-    bool atLineEnd() const { return atEnd() || *pos_ == '\n' || *pos_ == ';'; }
+    bool atEnd() const { return pos == end; }
+    bool peek(char c) const { return pos != end && *pos == c; }
+    bool atLineEnd() const { return atEnd() || *pos == '\n' || *pos == ';'; }
 
     void skipSpaces() {
-        while (pos_ != end_ && (*pos_ == ' ' || *pos_ == '\t' || *pos_ == '\r')) {
-            ++pos_;
+        while (pos != end && (*pos == ' ' || *pos == '\t' || *pos == '\r')) {
+            ++pos;
         }
     }
 
     // Spaces, line breaks and comments.
     void skipBlank() {
-        while (pos_ != end_) {
-            const char c = *pos_;
+        while (pos != end) {
+            const char c = *pos;
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-                ++pos_;
+                ++pos;
             } else if (c == ';') {
-                pos_ = std::find(pos_, end_, '\n');
+                pos = std::find(pos, end, '\n');
             } else {
                 return;
             }
@@ -103,11 +103,11 @@ private:
     }
 
     std::string_view readRun(bool (*belongs)(char)) {
-        const char* start = pos_;
-        while (pos_ != end_ && belongs(*pos_)) {
-            ++pos_;
+        const char* start = pos;
+        while (pos != end && belongs(*pos)) {
+            ++pos;
         }
-        return std::string_view(start, static_cast<size_t>(pos_ - start));
+        return std::string_view(start, static_cast<size_t>(pos - start));
     }
 
     bool readName(std::string& name) {
@@ -115,7 +115,7 @@ private:
         if (word.empty() || !peek(':')) {
             return fail("expected a record name and ':'");
         }
-        ++pos_;
+        ++pos;
         name.assign(word);
         return true;
     }
@@ -131,7 +131,7 @@ private:
                 if (!braced) {
                     return fail("'}' without its '{'");
                 }
-                ++pos_;
+                ++pos;
                 return true;
             }
             if (depth > kMaxNestingDepth) {
@@ -162,21 +162,21 @@ private:
         if (!peek('{')) {
             return true;
         }
-        ++pos_;
+        ++pos;
         return parseChildren(out, depth + 1, true);
     }
 
-    // An upper bound on the values of the list at pos_: its commas, up to the ':', '{' or '}' that ends
+    // An upper bound on the values of the list at pos: its commas, up to the ':', '{' or '}' that ends
     // it. Reserving that many saves the reallocations of 6.x lists, which hold whole arrays.
     size_t valuesBeforeNextRecord() const {
         size_t commas = 0;
-        for (const char* at = pos_; at != end_; ++at) {
+        for (const char* at = pos; at != end; ++at) {
             const char c = *at;
             if (c == ',') {
                 ++commas;
             } else if (c == '"') {
-                at = std::find(at + 1, end_, '"');
-                if (at == end_) {
+                at = std::find(at + 1, end, '"');
+                if (at == end) {
                     break;
                 }
             } else if (c == ':' || c == '{' || c == '}') {
@@ -197,7 +197,7 @@ private:
             if (!peek(',')) {
                 return true;
             }
-            ++pos_;
+            ++pos;
             skipBlank();
         }
     }
@@ -213,22 +213,22 @@ private:
 
     // 6.x writes whole arrays as long value lists. Kept as one array property they cost a few bytes a
     // value instead of a Property each. A list that turns out not to be all numbers (6.x curve keys mix
-    // in letters) is left untouched, pos_ back at its start, for the general reader.
+    // in letters) is left untouched, pos back at its start, for the general reader.
     bool readNumberList(Record& out, size_t values) {
-        const char* start = pos_;
+        const char* start = pos;
         Property array;
         array.type = Property::Type::Int64Array;
         array.integers.reserve(values);
         const auto readElement = [&] {
             Number number;
-            if (atEnd() || !isNumberStart(*pos_) || !parseNumber(readRun(isNumberChar), number)) {
+            if (atEnd() || !isNumberStart(*pos) || !parseNumber(readRun(isNumberChar), number)) {
                 return false;
             }
             appendToArray(array, number);
             return true;
         };
         if (!readList(readElement)) {
-            pos_ = start;
+            pos = start;
             return false;
         }
         out.properties.push_back(std::move(array));
@@ -239,7 +239,7 @@ private:
         if (atEnd()) {
             return fail("missing value");
         }
-        const char c = *pos_;
+        const char c = *pos;
         if (c == '"') {
             return readString(property);
         }
@@ -255,13 +255,13 @@ private:
     }
 
     bool readString(Property& property) {
-        const char* close = std::find(pos_ + 1, end_, '"');
-        if (close == end_) {
+        const char* close = std::find(pos + 1, end, '"');
+        if (close == end) {
             return fail("unterminated string");
         }
         property.type = Property::Type::String;
-        property.text.assign(pos_ + 1, close);
-        pos_ = close + 1;
+        property.text.assign(pos + 1, close);
+        pos = close + 1;
         return true;
     }
 
@@ -292,19 +292,19 @@ private:
         if (!peek(c)) {
             return fail(reason);
         }
-        ++pos_;
+        ++pos;
         return true;
     }
 
     // "*N { a: v,v,... }": one array property holding exactly N numbers.
     bool parseArray(Record& out) {
-        ++pos_;
+        ++pos;
         uint64_t declared = 0;
-        const std::from_chars_result result = std::from_chars(pos_, end_, declared);
+        const std::from_chars_result result = std::from_chars(pos, end, declared);
         if (result.ec != std::errc() || declared > kMaxArrayElements) {
             return fail("bad array length");
         }
-        pos_ = result.ptr;
+        pos = result.ptr;
         std::string key;
         if (!expect('{', "expected '{' after the array length")) {
             return false;
@@ -316,7 +316,7 @@ private:
         Property& array = out.properties.emplace_back();
         array.type = Property::Type::Int64Array;
         // Every element takes at least a digit and a comma, so the file's size bounds the reservation.
-        array.integers.reserve(std::min<uint64_t>(declared, static_cast<uint64_t>(end_ - pos_) / 2 + 1));
+        array.integers.reserve(std::min<uint64_t>(declared, static_cast<uint64_t>(end - pos) / 2 + 1));
         skipBlank();
         uint64_t count = 0;
         const auto readElement = [&] {
@@ -357,10 +357,10 @@ private:
         array.reals.push_back(number.isReal ? number.real : static_cast<double>(number.integer));
     }
 
-    const char* begin_;
-    const char* end_;
-    const char* pos_;
-    std::string& error_;
+    const char* begin;
+    const char* end;
+    const char* pos;
+    std::string& error;
 };
 
 bool isSupportedAsciiVersion(int64_t version) {

@@ -27,27 +27,27 @@ int countDescendants(const KFbxNode& node) {
 KFbxNode::~KFbxNode() = default;
 
 int KFbxNode::GetChildCount(bool recursive) const {
-    return recursive ? countDescendants(*this) : static_cast<int>(mChildren.size());
+    return recursive ? countDescendants(*this) : static_cast<int>(children.size());
 }
 
 KFbxNode* KFbxNode::GetChild(int index) const {
-    return index >= 0 && index < static_cast<int>(mChildren.size()) ? mChildren[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<size_t>(index)]
+                                                                   : nullptr;
 }
 
 KFbxMesh* KFbxNode::GetMesh() const {
-    return mAttribute != nullptr && mAttribute->GetAttributeType() == KFbxNodeAttribute::eMESH
-               ? static_cast<KFbxMesh*>(mAttribute)
+    return attribute != nullptr && attribute->GetAttributeType() == KFbxNodeAttribute::eMESH
+               ? static_cast<KFbxMesh*>(attribute)
                : nullptr;
 }
 
 KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
-    fbxscene::TransformParts parts = mTransform;
-    const size_t take = mScene != nullptr ? static_cast<size_t>(mScene->currentTake) : 0;
-    if (take < mTakeCurves.size()) {
+    fbxscene::TransformParts parts = transform;
+    const size_t take = scene != nullptr ? static_cast<size_t>(scene->currentTake) : 0;
+    if (take < takeCurves.size()) {
         KFbxVector4* channels[3] = {&parts.translation, &parts.rotation, &parts.scaling};
         for (size_t channel = 0; channel < 9; ++channel) {
-            if (const fbxscene::Curve* curve = mTakeCurves[take][channel]) {
+            if (const fbxscene::Curve* curve = takeCurves[take][channel]) {
                 (*channels[channel / 3])[static_cast<int>(channel % 3)] = curve->evaluate(time.Get());
             }
         }
@@ -58,18 +58,18 @@ KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
 // The builder refuses parent cycles, so the walk up ends at the root.
 KFbxXMatrix KFbxNode::GetGlobalFromCurrentTake(KTime time, EPivotSet /*pivotSet*/) const {
     KFbxXMatrix global = GetLocalFromCurrentTake(time);
-    for (const KFbxNode* parent = mParent; parent != nullptr; parent = parent->mParent) {
-        global = parent->GetLocalFromCurrentTake(time) * global;
+    for (const KFbxNode* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent) {
+        global = ancestor->GetLocalFromCurrentTake(time) * global;
     }
     return global;
 }
 
 KFbxVector4 KFbxNode::GetGeometricTranslation(EPivotSet /*pivotSet*/) const {
-    return mGeometricTranslation;
+    return geometricTranslation;
 }
 KFbxVector4 KFbxNode::GetGeometricRotation(EPivotSet /*pivotSet*/) const {
-    return mGeometricRotation;
+    return geometricRotation;
 }
 KFbxVector4 KFbxNode::GetGeometricScaling(EPivotSet /*pivotSet*/) const {
-    return mGeometricScaling;
+    return geometricScaling;
 }

@@ -42,9 +42,9 @@ std::vector<KeyToken> keyTokens(const fbxdoc::Record& keys) {
 
 class KeyReader {
 public:
-    explicit KeyReader(std::vector<KeyToken> tokens) : mTokens(std::move(tokens)) {}
+    explicit KeyReader(std::vector<KeyToken> tokens) : tokens(std::move(tokens)) {}
 
-    bool done() const { return mNext >= mTokens.size(); }
+    bool done() const { return cursor >= tokens.size(); }
 
     // time, value, interpolation ('C' with 's'/'n', 'L', or 'U' with a tangent mode and a weight mode).
     CurveKey key() {
@@ -112,16 +112,16 @@ private:
     }
 
     const KeyToken& next(bool isWord) {
-        if (done() || mTokens[mNext].isWord != isWord) {
+        if (done() || tokens[cursor].isWord != isWord) {
             throw Refusal("a curve key list ends early or is out of step");
         }
-        return mTokens[mNext++];
+        return tokens[cursor++];
     }
     char word() { return next(true).word; }
     double number() { return next(false).number; }
 
-    std::vector<KeyToken> mTokens;
-    size_t mNext = 0;
+    std::vector<KeyToken> tokens;
+    size_t cursor = 0;
 };
 
 // 7.x packs a key's two tangent weights into one float slot as two 16-bit fixed-point numbers. Binary
@@ -216,7 +216,7 @@ KTime timeAt(const std::vector<int64_t>& times, size_t i) {
 
 // A name already taken (by "Default" or an earlier take) is not added again.
 bool SceneBuilder::addTakeOnce(const std::string& name) {
-    if (!mTakeNames.insert(name).second) {
+    if (!takeNames.insert(name).second) {
         return false;
     }
     addTake(name);
@@ -224,29 +224,29 @@ bool SceneBuilder::addTakeOnce(const std::string& name) {
 }
 
 KFbxTakeInfo& SceneBuilder::addTake(const std::string& name) {
-    mContent->takes.push_back(std::make_unique<KFbxTakeInfo>());
-    mContent->takes.back()->mName = name;
-    mContent->takeNames.push_back(std::make_unique<KString>(name));
-    return *mContent->takes.back();
+    content->takes.push_back(std::make_unique<KFbxTakeInfo>());
+    content->takes.back()->mName = name;
+    content->takeNames.push_back(std::make_unique<KString>(name));
+    return *content->takes.back();
 }
 
 void SceneBuilder::setCurve(KFbxNode& node, int take, int channel, const Curve* curve) const {
     if (curve == nullptr) {
         return;
     }
-    if (node.mTakeCurves.size() <= static_cast<size_t>(take)) {
+    if (node.takeCurves.size() <= static_cast<size_t>(take)) {
         KFbxNode::TakeCurves none;
         none.fill(nullptr);
-        node.mTakeCurves.resize(static_cast<size_t>(take) + 1, none);
+        node.takeCurves.resize(static_cast<size_t>(take) + 1, none);
     }
-    const fbxscene::Curve*& slot = node.mTakeCurves[static_cast<size_t>(take)][static_cast<size_t>(channel)];
+    const fbxscene::Curve*& slot = node.takeCurves[static_cast<size_t>(take)][static_cast<size_t>(channel)];
     if (slot == nullptr) {
         slot = curve;
     }
 }
 
 void SceneBuilder::readTakes6() {
-    const fbxdoc::Record* takes = mDocument.root.child("Takes");
+    const fbxdoc::Record* takes = document.root.child("Takes");
     if (takes == nullptr) {
         return;
     }
@@ -254,7 +254,7 @@ void SceneBuilder::readTakes6() {
         if (record.name != "Take" || !addTakeOnce(record.textAt(0))) {
             continue;
         }
-        KFbxTakeInfo& take = *mContent->takes.back();
+        KFbxTakeInfo& take = *content->takes.back();
         const fbxdoc::Record* local = record.child("LocalTime");
         const fbxdoc::Record* reference = record.child("ReferenceTime");
         const std::vector<int64_t> localTimes = local != nullptr ? local->integers() : std::vector<int64_t>();
@@ -262,7 +262,7 @@ void SceneBuilder::readTakes6() {
             reference != nullptr ? reference->integers() : std::vector<int64_t>();
         take.mLocalTimeSpan.Set(timeAt(localTimes, 0), timeAt(localTimes, 1));
         take.mReferenceTimeSpan.Set(timeAt(referenceTimes, 0), timeAt(referenceTimes, 1));
-        const int takeIndex = static_cast<int>(mContent->takes.size()) - 1;
+        const int takeIndex = static_cast<int>(content->takes.size()) - 1;
         for (const fbxdoc::Record& model : record.children) {
             if (model.name == "Model") {
                 readTakeModel6(model, takeIndex);
@@ -273,8 +273,8 @@ void SceneBuilder::readTakes6() {
 
 void SceneBuilder::readTakeModel6(const fbxdoc::Record& model, int take) {
     const ObjectName name = splitObjectName(model.textAt(0));
-    const int object = mGraph.findByName(name.className + "::" + name.name);
-    KFbxNode* node = object >= 0 ? mNodeOf[static_cast<size_t>(object)] : nullptr;
+    const int object = graph.findByName(name.className + "::" + name.name);
+    KFbxNode* node = object >= 0 ? nodeOf[static_cast<size_t>(object)] : nullptr;
     if (node == nullptr) {
         return;
     }
@@ -315,46 +315,46 @@ const Curve* SceneBuilder::readCurve6(const fbxdoc::Record& channel) {
     if (parsed.empty()) {
         return nullptr;
     }
-    mContent->curves.emplace_back();
-    if (!mContent->curves.back().setKeys(std::move(parsed))) {
+    content->curves.emplace_back();
+    if (!content->curves.back().setKeys(std::move(parsed))) {
         throw Refusal("curve key times go backwards");
     }
-    return &mContent->curves.back();
+    return &content->curves.back();
 }
 
 void SceneBuilder::readTakes7() {
-    const std::vector<Object>& objects = mGraph.objects();
+    const std::vector<Object>& objects = graph.objects();
     for (size_t stack = 0; stack < objects.size(); ++stack) {
         if (objects[stack].record->name != "AnimationStack" || !addTakeOnce(objects[stack].name)) {
             continue;
         }
-        KFbxTakeInfo& take = *mContent->takes.back();
-        const PropertyTable properties = mGraph.properties(static_cast<int>(stack));
+        KFbxTakeInfo& take = *content->takes.back();
+        const PropertyTable properties = graph.properties(static_cast<int>(stack));
         const auto ticks = [&properties](const char* name) { return KTime(properties.integer(name, 0)); };
         take.mLocalTimeSpan.Set(ticks("LocalStart"), ticks("LocalStop"));
         take.mReferenceTimeSpan.Set(ticks("ReferenceStart"), ticks("ReferenceStop"));
-        readStack7(static_cast<int>(stack), static_cast<int>(mContent->takes.size()) - 1);
+        readStack7(static_cast<int>(stack), static_cast<int>(content->takes.size()) - 1);
     }
 }
 
 // The stack's layers in connection order; a channel animated by an earlier layer keeps that curve.
 void SceneBuilder::readStack7(int stack, int take) {
-    for (const Connection* layerLink : mGraph.connectionsTo(stack)) {
+    for (const Connection* layerLink : graph.connectionsTo(stack)) {
         if (layerLink->toProperty || !isA(layerLink->child, "AnimationLayer")) {
             continue;
         }
-        for (const Connection* nodeLink : mGraph.connectionsTo(layerLink->child)) {
+        for (const Connection* nodeLink : graph.connectionsTo(layerLink->child)) {
             const int curveNode = nodeLink->child;
             if (!isA(curveNode, "AnimationCurveNode")) {
                 continue;
             }
-            for (const Connection* target : mGraph.connectionsFrom(curveNode)) {
-                KFbxNode* node = target->parent >= 0 ? mNodeOf[static_cast<size_t>(target->parent)] : nullptr;
+            for (const Connection* target : graph.connectionsFrom(curveNode)) {
+                KFbxNode* node = target->parent >= 0 ? nodeOf[static_cast<size_t>(target->parent)] : nullptr;
                 const int offset = channelOffset(target->property);
                 if (!target->toProperty || node == nullptr || offset < 0) {
                     continue;
                 }
-                for (const Connection* curveLink : mGraph.connectionsTo(curveNode)) {
+                for (const Connection* curveLink : graph.connectionsTo(curveNode)) {
                     const int axis = axisOf(curveLink->property);
                     if (curveLink->toProperty && axis >= 0 && isA(curveLink->child, "AnimationCurve")) {
                         setCurve(*node, take, offset + axis, readCurve7(curveLink->child));
@@ -366,11 +366,11 @@ void SceneBuilder::readStack7(int stack, int take) {
 }
 
 const Curve* SceneBuilder::readCurve7(int object) {
-    const Curve*& cached = mCurveOf[static_cast<size_t>(object)];
+    const Curve*& cached = curveOf[static_cast<size_t>(object)];
     if (cached != nullptr) {
         return cached;
     }
-    const fbxdoc::Record& record = *mGraph.objects()[static_cast<size_t>(object)].record;
+    const fbxdoc::Record& record = *graph.objects()[static_cast<size_t>(object)].record;
     const fbxdoc::Record* timesRecord = record.child("KeyTime");
     const fbxdoc::Record* valuesRecord = record.child("KeyValueFloat");
     const fbxdoc::Record* flagsRecord = record.child("KeyAttrFlags");
@@ -399,15 +399,15 @@ const Curve* SceneBuilder::readCurve7(int object) {
             usedOfAttribute = 0;
         }
         if (attribute < counts.size()) {
-            applyAttributes(keys[i], flags[attribute], &data[4 * attribute], mDocument.binary);
+            applyAttributes(keys[i], flags[attribute], &data[4 * attribute], document.binary);
             ++usedOfAttribute;
         }
     }
-    mContent->curves.emplace_back();
-    if (!mContent->curves.back().setKeys(std::move(keys))) {
+    content->curves.emplace_back();
+    if (!content->curves.back().setKeys(std::move(keys))) {
         throw Refusal("curve key times go backwards");
     }
-    cached = &mContent->curves.back();
+    cached = &content->curves.back();
     return cached;
 }
 
