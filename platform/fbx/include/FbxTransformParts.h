@@ -21,4 +21,14 @@ struct TransformParts {
     RotationOrder order = RotationOrder::XYZ;
 };
 
+// The animatable parts of a node's transform. Each has three channels, one per axis, and a take keeps
+// a node's curves as channels numbered part by part: translation x, y, z, rotation x, y, z, scaling x, y, z.
+enum TransformPart { kTranslationPart = 0, kRotationPart, kScalingPart, kTransformPartCount };
+constexpr int kAxisCount = 3;
+constexpr int kTransformChannelCount = kTransformPartCount * kAxisCount;
+
+constexpr int transformChannel(int part, int axis) {
+    return part * kAxisCount + axis;
+}
+
 } // namespace fbxscene

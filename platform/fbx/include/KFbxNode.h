@@ -50,8 +50,8 @@ private:
     friend class fbxscene::SceneBuilder;
     KFbxNode() = default;
 
-    // Channels of a take: translation x, y, z, rotation x, y, z, scaling x, y, z.
-    using TakeCurves = std::array<const fbxscene::Curve*, 9>;
+    // A take's curves by fbxscene::transformChannel; null where the channel is not animated.
+    using TakeCurves = std::array<const fbxscene::Curve*, fbxscene::kTransformChannelCount>;
 
     std::string name;
     const fbxscene::SceneContent* scene = nullptr;

@@ -24,6 +24,9 @@ constexpr size_t kHeaderSize = kVersionOffset + 4;
 constexpr uint32_t kFirstVersion = 6100;
 constexpr uint32_t kLastVersion = 7700;
 constexpr uint32_t kFirstWideVersion = 7500;
+// A record header: end offset, property count and property list length, then the name's length byte.
+constexpr size_t kNarrowRecordHeaderSize = 3 * sizeof(uint32_t) + sizeof(uint8_t);
+constexpr size_t kWideRecordHeaderSize = 3 * sizeof(uint64_t) + sizeof(uint8_t);
 // Deflate cannot compress better than about 1032:1, so a larger declared size is a lie that would
 // make us allocate memory the data cannot fill.
 constexpr uint64_t kMaxInflateRatio = 1032;
@@ -110,7 +113,7 @@ public:
     }
 
 private:
-    size_t headerSize() const { return wide ? 25 : 13; }
+    size_t headerSize() const { return wide ? kWideRecordHeaderSize : kNarrowRecordHeaderSize; }
 
     bool fail(const char* reason) {
         error = std::string(reason) + " at byte " + std::to_string(pos);

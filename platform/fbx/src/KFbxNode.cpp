@@ -45,10 +45,14 @@ KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
     fbxscene::TransformParts parts = transform;
     const size_t take = scene != nullptr ? static_cast<size_t>(scene->currentTake) : 0;
     if (take < takeCurves.size()) {
-        KFbxVector4* channels[3] = {&parts.translation, &parts.rotation, &parts.scaling};
-        for (size_t channel = 0; channel < 9; ++channel) {
-            if (const fbxscene::Curve* curve = takeCurves[take][channel]) {
-                (*channels[channel / 3])[static_cast<int>(channel % 3)] = curve->evaluate(time.Get());
+        KFbxVector4* animated[fbxscene::kTransformPartCount] = {&parts.translation, &parts.rotation,
+                                                                &parts.scaling};
+        for (int part = 0; part < fbxscene::kTransformPartCount; ++part) {
+            for (int axis = 0; axis < fbxscene::kAxisCount; ++axis) {
+                const int channel = fbxscene::transformChannel(part, axis);
+                if (const fbxscene::Curve* curve = takeCurves[take][static_cast<size_t>(channel)]) {
+                    (*animated[part])[axis] = curve->evaluate(time.Get());
+                }
             }
         }
     }

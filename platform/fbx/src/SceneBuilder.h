@@ -61,7 +61,11 @@ private:
     void readTakes6();
     void readTakes7();
     void readTakeModel6(const fbxdoc::Record& model, int take);
+    void readTransformChannel6(const fbxdoc::Record& transform, KFbxNode& node, int take);
     void readStack7(int stack, int take);
+    void readLayer7(int layer, int take);
+    void readCurveNode7(int curveNode, int take);
+    void readPartCurves7(int curveNode, KFbxNode& node, int part, int take);
     const Curve* readCurve6(const fbxdoc::Record& channel);
     const Curve* readCurve7(int curve);
     void setCurve(KFbxNode& node, int take, int channel, const Curve* curve) const;

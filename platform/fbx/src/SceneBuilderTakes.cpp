@@ -11,8 +11,29 @@ namespace fbxscene {
 
 namespace {
 
-const char* const kTransformChannels[] = {"T", "R", "S"};
-const char* const kAxes[] = {"X", "Y", "Z"};
+// By TransformPart: the 6.x channel names and the 7.x model property names of the transform parts.
+const char* const kPartChannels6[kTransformPartCount] = {"T", "R", "S"};
+const char* const kPartProperties7[kTransformPartCount] = {"Lcl Translation", "Lcl Rotation", "Lcl Scaling"};
+// By axis: the 6.x channel names and the 7.x curve node properties.
+const char* const kAxisChannels6[kAxisCount] = {"X", "Y", "Z"};
+const char* const kAxisProperties7[kAxisCount] = {"d|X", "d|Y", "d|Z"};
+
+// The index of `name` in `names`, or -1.
+template <size_t N>
+int indexOf(const std::string& name, const char* const (&names)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        if (name == names[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The index in `names` of a 6.x "Channel" record's name, or -1 for any other record.
+template <size_t N>
+int channelIndex6(const fbxdoc::Record& record, const char* const (&names)[N]) {
+    return record.name == "Channel" ? indexOf(record.textAt(0), names) : -1;
+}
 
 // A 6.x key list is a flat run of numbers and one-letter words.
 struct KeyToken {
@@ -164,25 +185,6 @@ void applyAttributes(CurveKey& key, int64_t flags, const double* data, bool bina
     }
 }
 
-int channelOffset(const std::string& property) {
-    if (property == "Lcl Translation") {
-        return 0;
-    }
-    if (property == "Lcl Rotation") {
-        return 3;
-    }
-    return property == "Lcl Scaling" ? 6 : -1;
-}
-
-int axisOf(const std::string& property) {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (property == std::string("d|") + kAxes[axis]) {
-            return axis;
-        }
-    }
-    return -1;
-}
-
 // A 6.x channel may say how many keys it holds; when it does, the key list must hold that many.
 bool keyCountMatches(const fbxdoc::Record* keyCount, size_t keys) {
     if (keyCount == nullptr) {
@@ -278,22 +280,24 @@ void SceneBuilder::readTakeModel6(const fbxdoc::Record& model, int take) {
     if (node == nullptr) {
         return;
     }
-    for (const fbxdoc::Record& transform : model.children) {
-        if (transform.name != "Channel" || transform.textAt(0) != "Transform") {
+    for (const fbxdoc::Record& channel : model.children) {
+        if (channel.name == "Channel" && channel.textAt(0) == "Transform") {
+            readTransformChannel6(channel, *node, take);
+        }
+    }
+}
+
+// "Transform" holds a channel per part, each of them a channel per axis.
+void SceneBuilder::readTransformChannel6(const fbxdoc::Record& transform, KFbxNode& node, int take) {
+    for (const fbxdoc::Record& partChannel : transform.children) {
+        const int part = channelIndex6(partChannel, kPartChannels6);
+        if (part < 0) {
             continue;
         }
-        for (const fbxdoc::Record& group : transform.children) {
-            for (int part = 0; part < 3; ++part) {
-                if (group.name != "Channel" || group.textAt(0) != kTransformChannels[part]) {
-                    continue;
-                }
-                for (const fbxdoc::Record& axis : group.children) {
-                    for (int a = 0; a < 3; ++a) {
-                        if (axis.name == "Channel" && axis.textAt(0) == kAxes[a]) {
-                            setCurve(*node, take, 3 * part + a, readCurve6(axis));
-                        }
-                    }
-                }
+        for (const fbxdoc::Record& axisChannel : partChannel.children) {
+            const int axis = channelIndex6(axisChannel, kAxisChannels6);
+            if (axis >= 0) {
+                setCurve(node, take, transformChannel(part, axis), readCurve6(axisChannel));
             }
         }
     }
@@ -340,27 +344,36 @@ void SceneBuilder::readTakes7() {
 // The stack's layers in connection order; a channel animated by an earlier layer keeps that curve.
 void SceneBuilder::readStack7(int stack, int take) {
     for (const Connection* layerLink : graph.connectionsTo(stack)) {
-        if (layerLink->toProperty || !isA(layerLink->child, "AnimationLayer")) {
-            continue;
+        if (!layerLink->toProperty && isA(layerLink->child, "AnimationLayer")) {
+            readLayer7(layerLink->child, take);
         }
-        for (const Connection* nodeLink : graph.connectionsTo(layerLink->child)) {
-            const int curveNode = nodeLink->child;
-            if (!isA(curveNode, "AnimationCurveNode")) {
-                continue;
-            }
-            for (const Connection* target : graph.connectionsFrom(curveNode)) {
-                KFbxNode* node = target->parent >= 0 ? nodeOf[static_cast<size_t>(target->parent)] : nullptr;
-                const int offset = channelOffset(target->property);
-                if (!target->toProperty || node == nullptr || offset < 0) {
-                    continue;
-                }
-                for (const Connection* curveLink : graph.connectionsTo(curveNode)) {
-                    const int axis = axisOf(curveLink->property);
-                    if (curveLink->toProperty && axis >= 0 && isA(curveLink->child, "AnimationCurve")) {
-                        setCurve(*node, take, offset + axis, readCurve7(curveLink->child));
-                    }
-                }
-            }
+    }
+}
+
+void SceneBuilder::readLayer7(int layer, int take) {
+    for (const Connection* curveNodeLink : graph.connectionsTo(layer)) {
+        if (isA(curveNodeLink->child, "AnimationCurveNode")) {
+            readCurveNode7(curveNodeLink->child, take);
+        }
+    }
+}
+
+// A curve node animates the transform parts of the models it is connected to, one curve per axis.
+void SceneBuilder::readCurveNode7(int curveNode, int take) {
+    for (const Connection* target : graph.connectionsFrom(curveNode)) {
+        KFbxNode* node = target->parent >= 0 ? nodeOf[static_cast<size_t>(target->parent)] : nullptr;
+        const int part = indexOf(target->property, kPartProperties7);
+        if (target->toProperty && node != nullptr && part >= 0) {
+            readPartCurves7(curveNode, *node, part, take);
+        }
+    }
+}
+
+void SceneBuilder::readPartCurves7(int curveNode, KFbxNode& node, int part, int take) {
+    for (const Connection* curveLink : graph.connectionsTo(curveNode)) {
+        const int axis = indexOf(curveLink->property, kAxisProperties7);
+        if (curveLink->toProperty && axis >= 0 && isA(curveLink->child, "AnimationCurve")) {
+            setCurve(node, take, transformChannel(part, axis), readCurve7(curveLink->child));
         }
     }
 }
