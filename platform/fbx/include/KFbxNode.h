@@ -32,8 +32,9 @@ public:
     // The attribute when it is a mesh, else null.
     KFbxMesh* GetMesh() const;
 
-    // Parent's global times the local T * Roff * Rp * Rpre * R * Rpost^-1 * Rp^-1 * Soff * Sp * S * Sp^-1,
-    // with the current take's curves at the time; the geometric transform is not part of it.
+    // The local T * Roff * Rp * Rpre * R * Rpost^-1 * Rp^-1 * Soff * Sp * S * Sp^-1 with the current take's
+    // curves at the time, under the parent's global transform as the node's inherit type says (RSrs: the
+    // plain product); the geometric transform is not part of it.
     KFbxXMatrix GetGlobalFromCurrentTake(KTime time, EPivotSet pivotSet = eSOURCE_SET) const;
     KFbxXMatrix GetLocalFromCurrentTake(KTime time) const;
 
@@ -49,6 +50,9 @@ public:
 private:
     friend class fbxscene::SceneBuilder;
     KFbxNode() = default;
+
+    // The static transform with the current take's curves applied at the time.
+    fbxscene::TransformParts partsAt(KTime time) const;
 
     // A take's curves by fbxscene::transformChannel; null where the channel is not animated.
     using TakeCurves = std::array<const fbxscene::Curve*, fbxscene::kTransformChannelCount>;

@@ -2,6 +2,9 @@
 // Values are quoted strings (no escapes), numbers and bare words (T, Y, and the key flags of 6.x
 // curves); a value list goes on over line breaks as long as a ',' joins the values, which is how 6.x
 // writes long arrays. 7.x writes arrays as "Name: *N { a: v,v,... }".
+// Exporters bend this: names hold '-' ("Pre-Extrapolation"), a list may open with a comma that has no
+// value before it ("Content: ," and base64 text on the next line), and a list may begin on the line
+// after its name (Blender's "Key:").
 #include "FbxParsers.h"
 
 #include <algorithm>
@@ -26,6 +29,9 @@ bool isDigit(char c) {
 }
 bool isWordChar(char c) {
     return isLetter(c) || isDigit(c) || c == '_';
+}
+bool isNameChar(char c) {
+    return isWordChar(c) || c == '-';
 }
 bool isNumberStart(char c) {
     return isDigit(c) || c == '-' || c == '+' || c == '.';
@@ -111,7 +117,7 @@ private:
     }
 
     bool readName(std::string& name) {
-        const std::string_view word = readRun(isWordChar);
+        const std::string_view word = readRun(isNameChar);
         if (word.empty() || !peek(':')) {
             return fail("expected a record name and ':'");
         }
@@ -153,10 +159,8 @@ private:
             if (!parseArray(out)) {
                 return false;
             }
-        } else if (!atLineEnd() && !peek('{') && !peek('}')) {
-            if (!parseValues(out)) {
-                return false;
-            }
+        } else if (startsValueList() && !parseValues(out)) {
+            return false;
         }
         skipBlank();
         if (!peek('{')) {
@@ -164,6 +168,22 @@ private:
         }
         ++pos;
         return parseChildren(out, depth + 1, true);
+    }
+
+    // At the first value of a list, stepping over a comma that opens it; false when the record has
+    // none. A list may start on the next line: what follows a name there is a value when it is a number
+    // or a string, as records start with a letter.
+    bool startsValueList() {
+        if (peek(',')) {
+            ++pos;
+            skipBlank();
+            return true;
+        }
+        if (!atLineEnd()) {
+            return !peek('{') && !peek('}');
+        }
+        skipBlank();
+        return !atEnd() && (isNumberStart(*pos) || *pos == '"');
     }
 
     // An upper bound on the values of the list at pos: its commas, up to the ':', '{' or '}' that ends

@@ -253,6 +253,7 @@ private:
             }
             property.type = Property::Type::Bool;
             property.integer = boolFromByte(flag);
+            property.text.assign(1, static_cast<char>(flag));
             return true;
         }
         case 'Y':

@@ -41,7 +41,7 @@ KFbxMesh* KFbxNode::GetMesh() const {
                : nullptr;
 }
 
-KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
+fbxscene::TransformParts KFbxNode::partsAt(KTime time) const {
     fbxscene::TransformParts parts = transform;
     const size_t take = scene != nullptr ? static_cast<size_t>(scene->currentTake) : 0;
     if (take < takeCurves.size()) {
@@ -56,14 +56,26 @@ KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
             }
         }
     }
-    return fbxscene::localTransform(parts);
+    return parts;
 }
 
+KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
+    return fbxscene::localTransform(partsAt(time));
+}
+
+// From the root down, as each node's inherit type needs its parent's global transform and own scaling.
 // The builder refuses parent cycles, so the walk up ends at the root.
 KFbxXMatrix KFbxNode::GetGlobalFromCurrentTake(KTime time, EPivotSet /*pivotSet*/) const {
-    KFbxXMatrix global = GetLocalFromCurrentTake(time);
-    for (const KFbxNode* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent) {
-        global = ancestor->GetLocalFromCurrentTake(time) * global;
+    std::vector<const KFbxNode*> chain;
+    for (const KFbxNode* node = this; node != nullptr; node = node->parent) {
+        chain.push_back(node);
+    }
+    KFbxXMatrix global;
+    KFbxVector4 parentScaling(1, 1, 1);
+    for (auto node = chain.rbegin(); node != chain.rend(); ++node) {
+        const fbxscene::TransformParts parts = (*node)->partsAt(time);
+        global = fbxscene::globalTransform(global, parentScaling, parts);
+        parentScaling = parts.scaling;
     }
     return global;
 }

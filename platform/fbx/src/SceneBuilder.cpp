@@ -30,6 +30,13 @@ KFbxNodeAttribute::EAttributeType attributeType(const std::string& subtype) {
     return KFbxNodeAttribute::eUNIDENTIFIED;
 }
 
+// An inactive rotation is a plain XYZ Euler rotation: the node's rotation order, pre- and post-rotation
+// only take effect while it is active. A node that does not say is active.
+bool rotationActive(const PropertyTable& properties) {
+    return properties.integer("RotationActive", 1) != 0 &&
+           properties.integer("RotationSpaceForLimitOnly", 0) == 0;
+}
+
 } // namespace
 
 std::unique_ptr<SceneContent> SceneBuilder::emptyScene() {
@@ -104,6 +111,12 @@ void SceneBuilder::readNodeProperties(KFbxNode& node, const PropertyTable& prope
     node.transform.scalingOffset = properties.vector3("ScalingOffset", zero);
     node.transform.scalingPivot = properties.vector3("ScalingPivot", zero);
     node.transform.order = rotationOrderFromFile(properties.integer("RotationOrder", 0));
+    node.transform.inheritType = inheritTypeFromFile(properties.integer("InheritType", 1));
+    if (!rotationActive(properties)) {
+        node.transform.order = RotationOrder::XYZ;
+        node.transform.preRotation = zero;
+        node.transform.postRotation = zero;
+    }
     node.geometricTranslation = properties.vector3("GeometricTranslation", zero);
     node.geometricRotation = properties.vector3("GeometricRotation", zero);
     node.geometricScaling = properties.vector3("GeometricScaling", one);

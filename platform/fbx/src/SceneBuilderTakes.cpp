@@ -35,7 +35,8 @@ int channelIndex6(const fbxdoc::Record& record, const char* const (&names)[N]) {
     return record.name == "Channel" ? indexOf(record.textAt(0), names) : -1;
 }
 
-// A 6.x key list is a flat run of numbers and one-letter words.
+// A 6.x key list is a flat run of numbers and one-letter words: bare words in ASCII files, one-byte
+// 'C' properties in binary ones.
 struct KeyToken {
     bool isWord = false;
     char word = 0;
@@ -47,7 +48,10 @@ std::vector<KeyToken> keyTokens(const fbxdoc::Record& keys) {
     std::vector<KeyToken> tokens;
     for (const fbxdoc::Property& property : keys.properties) {
         KeyToken token;
-        if (property.isNumber()) {
+        if (property.type == fbxdoc::Property::Type::Bool) {
+            token.isWord = true;
+            token.word = property.text.empty() ? '\0' : property.text[0];
+        } else if (property.isNumber()) {
             token.number = property.asDouble();
             token.integer = property.asInt();
         } else if (property.type == fbxdoc::Property::Type::String && !property.text.empty()) {
@@ -145,16 +149,65 @@ private:
     size_t cursor = 0;
 };
 
-// 7.x packs a key's two tangent weights into one float slot as two 16-bit fixed-point numbers. Binary
-// files store the float whose bits they are; ASCII files write the integer, or else the float.
-uint32_t packedBits(double slot, bool binary) {
-    if (binary || slot != std::floor(slot)) {
-        const float value = static_cast<float>(slot);
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof(bits));
-        return bits;
+// A 7.x key attribute is four float slots: the right and the next left slope, the two tangent weights
+// packed as 16-bit fixed-point numbers in one slot's bits, and one slot we do not read. Binary files store
+// the floats. ASCII files write the bits of each float as an integer; a file that writes any slot as a
+// decimal number writes the slopes as numbers and the weights as their integer or, failing that, float.
+struct KeyAttributeSlots {
+    double rightSlope = 0.0;
+    double nextLeftSlope = 0.0;
+    uint32_t weights = 0;
+};
+
+uint32_t bitsOfFloat(double slot) {
+    const float value = static_cast<float>(slot);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// Written as a signed or an unsigned 32-bit integer; anything wider keeps its low 32 bits.
+uint32_t bitsOfInteger(double slot) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(fbxdoc::saturatingInt(slot)));
+}
+
+float floatOfBits(uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+enum class SlotSpelling { Floats, BitPatterns, Numbers };
+
+SlotSpelling slotSpelling(const fbxdoc::Document& document, const fbxdoc::Record& data) {
+    if (document.binary) {
+        return SlotSpelling::Floats;
     }
-    return slot >= 0.0 && slot <= 4294967295.0 ? static_cast<uint32_t>(slot) : 0;
+    for (const fbxdoc::Property& property : data.properties) {
+        if (property.type == fbxdoc::Property::Type::Double ||
+            property.type == fbxdoc::Property::Type::DoubleArray) {
+            return SlotSpelling::Numbers;
+        }
+    }
+    return SlotSpelling::BitPatterns;
+}
+
+KeyAttributeSlots decodeSlots(const double* slots, SlotSpelling spelling) {
+    KeyAttributeSlots decoded;
+    switch (spelling) {
+    case SlotSpelling::Floats:
+        decoded = {slots[0], slots[1], bitsOfFloat(slots[2])};
+        break;
+    case SlotSpelling::BitPatterns:
+        decoded = {floatOfBits(bitsOfInteger(slots[0])), floatOfBits(bitsOfInteger(slots[1])),
+                   bitsOfInteger(slots[2])};
+        break;
+    case SlotSpelling::Numbers:
+        decoded = {slots[0], slots[1],
+                   slots[2] == std::floor(slots[2]) ? bitsOfInteger(slots[2]) : bitsOfFloat(slots[2])};
+        break;
+    }
+    return decoded;
 }
 
 constexpr int64_t kConstant = 0x2;
@@ -165,7 +218,7 @@ constexpr int64_t kWeightedRight = 0x1000000;
 constexpr int64_t kWeightedNextLeft = 0x2000000;
 constexpr double kWeightScale = 9999.0;
 
-void applyAttributes(CurveKey& key, int64_t flags, const double* data, bool binary) {
+void applyAttributes(CurveKey& key, int64_t flags, const KeyAttributeSlots& slots) {
     if (flags & kConstant) {
         key.interpolation = CurveKey::Interpolation::Constant;
         key.constantNext = (flags & kConstantNext) != 0;
@@ -174,14 +227,13 @@ void applyAttributes(CurveKey& key, int64_t flags, const double* data, bool bina
     } else if (flags & kLinear) {
         key.interpolation = CurveKey::Interpolation::Linear;
     }
-    key.rightSlope = data[0];
-    key.nextLeftSlope = data[1];
-    const uint32_t weights = packedBits(data[2], binary);
+    key.rightSlope = slots.rightSlope;
+    key.nextLeftSlope = slots.nextLeftSlope;
     if (flags & kWeightedRight) {
-        key.rightWeight = static_cast<double>(weights & 0xffff) / kWeightScale;
+        key.rightWeight = static_cast<double>(slots.weights & 0xffff) / kWeightScale;
     }
     if (flags & kWeightedNextLeft) {
-        key.nextLeftWeight = static_cast<double>(weights >> 16) / kWeightScale;
+        key.nextLeftWeight = static_cast<double>(slots.weights >> 16) / kWeightScale;
     }
 }
 
@@ -401,6 +453,7 @@ const Curve* SceneBuilder::readCurve7(int object) {
     if (times.empty()) {
         return nullptr;
     }
+    const SlotSpelling spelling = dataRecord ? slotSpelling(document, *dataRecord) : SlotSpelling::Floats;
     std::vector<CurveKey> keys(times.size());
     size_t attribute = 0;
     int64_t usedOfAttribute = 0;
@@ -412,7 +465,7 @@ const Curve* SceneBuilder::readCurve7(int object) {
             usedOfAttribute = 0;
         }
         if (attribute < counts.size()) {
-            applyAttributes(keys[i], flags[attribute], &data[4 * attribute], document.binary);
+            applyAttributes(keys[i], flags[attribute], decodeSlots(&data[4 * attribute], spelling));
             ++usedOfAttribute;
         }
     }

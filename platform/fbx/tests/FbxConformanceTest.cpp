@@ -15,12 +15,15 @@ const char* const kAllFixtures[] = {"blender_279_sausage_7400_binary.fbx",
                                     "max_transformed_skin_6100_ascii.fbx",
                                     "max_transformed_skin_7500_binary.fbx",
                                     "maya_anim_interpolation_6100_ascii.fbx",
+                                    "maya_anim_interpolation_6100_binary.fbx",
+                                    "maya_anim_interpolation_7700_ascii.fbx",
                                     "maya_cube_6100_ascii.fbx",
                                     "maya_cube_6100_binary.fbx",
                                     "maya_cube_7400_binary.fbx",
                                     "maya_cube_7500_ascii.fbx",
                                     "maya_cube_7500_binary.fbx",
-                                    "maya_game_sausage_6100_ascii_wiggle.fbx"};
+                                    "maya_game_sausage_6100_ascii_wiggle.fbx",
+                                    "maya_game_sausage_7500_ascii_deform.fbx"};
 
 KFbxNode* firstMeshChild(KFbxNode* root) {
     for (int i = 0; i < root->GetChildCount(); ++i) {
@@ -330,6 +333,83 @@ TEST(FbxConformance, MayaAnimationFollowsConstantLinearAndCubicKeys) {
         const double expected = sampledCubic(0, 0, 1 / 3.0, -2, -44.2699165344238, -43.9210891723633,
                                              0.202120214700699, 0.205020502209663, seconds);
         EXPECT_NEAR(x(f * frame), expected, 1e-4) << "at frame " << f;
+    }
+}
+
+TEST(FbxConformance, MayaAnimationGivesTheSameTransformsInEveryEncoding) {
+    SKIP_WITHOUT_FIXTURES();
+    Reader reference;
+    ASSERT_TRUE(reference.importFixture("maya_anim_interpolation_6100_ascii.fbx"));
+    ASSERT_TRUE(reference.scene().SetCurrentTake("Take 001"));
+    KFbxNode* expected = firstMeshChild(reference.root());
+    for (const char* name :
+         {"maya_anim_interpolation_6100_binary.fbx", "maya_anim_interpolation_7700_ascii.fbx"}) {
+        SCOPED_TRACE(name);
+        Reader reader;
+        ASSERT_TRUE(reader.importFixture(name)) << reader.importer().GetLastErrorString();
+        ASSERT_TRUE(reader.scene().SetCurrentTake("Take 001"));
+        KFbxNode* cube = firstMeshChild(reader.root());
+        // Every 1/60 s over the take and beyond it, so that each key and each segment kind is passed.
+        for (int step = -2; step <= 130; ++step) {
+            const KTime time(step * 769769300LL);
+            const KFbxXMatrix a = cube->GetGlobalFromCurrentTake(time);
+            const KFbxXMatrix b = expected->GetGlobalFromCurrentTake(time);
+            for (int e = 0; e < 16; ++e) {
+                // The ASCII 6.1 file writes slopes and weights to six significant digits.
+                EXPECT_NEAR(a.Buffer()[e], b.Buffer()[e], 1e-4) << "entry " << e << " at step " << step;
+            }
+        }
+    }
+}
+
+// Normalize-mode linear blend skinning as the game does it, placed in world space by the mesh's own
+// global transform.
+std::vector<KFbxVector4> skinnedWorldPoints(KFbxNode& meshNode, KTime time) {
+    KFbxMesh* mesh = meshNode.GetMesh();
+    const KFbxXMatrix meshGlobal = meshNode.GetGlobalFromCurrentTake(time);
+    const int count = mesh->GetControlPointsCount();
+    std::vector<KFbxVector4> sums(static_cast<size_t>(count), KFbxVector4(0, 0, 0, 0));
+    std::vector<double> weights(static_cast<size_t>(count), 0.0);
+    auto* skin = static_cast<KFbxSkin*>(mesh->GetDeformer(0, KFbxDeformer::eSKIN));
+    for (int c = 0; c < skin->GetClusterCount(); ++c) {
+        KFbxCluster* cluster = skin->GetCluster(c);
+        KFbxXMatrix bind;
+        KFbxXMatrix linkBind;
+        cluster->GetTransformMatrix(bind);
+        cluster->GetTransformLinkMatrix(linkBind);
+        const KFbxXMatrix deform = meshGlobal.Inverse() * cluster->GetLink()->GetGlobalFromCurrentTake(time) *
+                                   linkBind.Inverse() * bind;
+        for (int k = 0; k < cluster->GetControlPointIndicesCount(); ++k) {
+            const auto point = static_cast<size_t>(cluster->GetControlPointIndices()[k]);
+            const double weight = cluster->GetControlPointWeights()[k];
+            sums[point] += deform.MultT(mesh->GetControlPoints()[point]) * weight;
+            weights[point] += weight;
+        }
+    }
+    for (size_t point = 0; point < sums.size(); ++point) {
+        sums[point] = meshGlobal.MultT(weights[point] != 0.0 ? sums[point] / weights[point]
+                                                             : mesh->GetControlPoints()[point]);
+    }
+    return sums;
+}
+
+TEST(FbxConformance, MayaSausageWithSegmentScaleCompensationMatchesItsDeformedObj) {
+    SKIP_WITHOUT_FIXTURES();
+    const ObjFile obj = readObj(scenetest::kFixtures + "/maya_game_sausage_deform_8.obj");
+    Reader reader;
+    ASSERT_TRUE(reader.importFixture("maya_game_sausage_7500_ascii_deform.fbx"))
+        << reader.importer().GetLastErrorString();
+    ASSERT_TRUE(reader.scene().SetCurrentTake("deform"));
+    KFbxNode* meshNode = firstMeshChild(reader.root());
+    ASSERT_NE(meshNode, nullptr);
+    KTime time;
+    time.SetSecondDouble(2.0);
+    const std::vector<KFbxVector4> points = skinnedWorldPoints(*meshNode, time);
+    ASSERT_EQ(points.size(), obj.positions.size());
+    for (size_t point = 0; point < points.size(); ++point) {
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(points[point][axis], obj.positions[point][axis], 1e-3) << "point " << point;
+        }
     }
 }
 
