@@ -8,6 +8,7 @@
 #include "FbxParsers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -21,13 +22,13 @@ constexpr uint32_t kLastAsciiVersion7 = 7700;
 // Value lists at least this long that hold only numbers become one array property.
 constexpr size_t kMinListAsArray = 16;
 
-bool isLetter(char c) {
+constexpr bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isDigit(char c) {
+constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool isWordChar(char c) {
+constexpr bool isWordChar(char c) {
     return isLetter(c) || isDigit(c) || c == '_';
 }
 bool isNameChar(char c) {
@@ -36,9 +37,21 @@ bool isNameChar(char c) {
 bool isNumberStart(char c) {
     return isDigit(c) || c == '-' || c == '+' || c == '.';
 }
-// Letters belong to a number's token so that "1.5x" is refused whole instead of splitting in two.
+
+// Letters belong to a number's token so that "1.5x" is refused whole instead of splitting in two. A
+// table, as every character of the large arrays passes this test.
+constexpr std::array<bool, 256> kNumberChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const char character = static_cast<char>(c);
+        table[static_cast<size_t>(c)] = isWordChar(character) || character == '-' || character == '+' ||
+                                        character == '.' || character == '#';
+    }
+    return table;
+}();
+
 bool isNumberChar(char c) {
-    return isWordChar(c) || c == '-' || c == '+' || c == '.' || c == '#';
+    return kNumberChars[static_cast<unsigned char>(c)];
 }
 
 struct Number {
@@ -47,19 +60,17 @@ struct Number {
     double real = 0.0;
 };
 
-// A number spelled with '.', 'e' or 'E' is a double, any other an integer; the whole token must parse.
-bool parseNumber(std::string_view token, Number& number) {
-    const char* first = token.data();
-    const char* last = first + token.size();
+// The token [first, last) as a double when isReal, else as an integer; the whole token must parse.
+bool parseNumber(const char* first, const char* last, bool isReal, Number& number) {
     if (first != last && *first == '+') {
         ++first; // from_chars takes no '+', and "+-1" must still fail below
         if (first != last && *first == '-') {
             return false;
         }
     }
-    number.isReal = token.find_first_of(".eE") != std::string_view::npos;
-    const std::from_chars_result result = number.isReal ? std::from_chars(first, last, number.real)
-                                                        : std::from_chars(first, last, number.integer);
+    number.isReal = isReal;
+    const std::from_chars_result result =
+        isReal ? std::from_chars(first, last, number.real) : std::from_chars(first, last, number.integer);
     return first != last && result.ec == std::errc() && result.ptr == last;
 }
 
@@ -96,16 +107,18 @@ private:
 
     // Spaces, line breaks and comments.
     void skipBlank() {
-        while (pos != end) {
-            const char c = *pos;
+        const char* at = pos;
+        while (at != end) {
+            const char c = *at;
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-                ++pos;
+                ++at;
             } else if (c == ';') {
-                pos = std::find(pos, end, '\n');
+                at = std::find(at, end, '\n');
             } else {
-                return;
+                break;
             }
         }
+        pos = at;
     }
 
     std::string_view readRun(bool (*belongs)(char)) {
@@ -223,31 +236,31 @@ private:
     }
 
     bool parseValues(Record& out) {
-        const size_t values = valuesBeforeNextRecord();
-        if (values >= kMinListAsArray && readNumberList(out, values)) {
+        if (readNumberList(out)) {
             return true;
         }
-        out.properties.reserve(values);
+        out.properties.reserve(valuesBeforeNextRecord());
         return readList([&] { return readValue(out.properties.emplace_back()); });
     }
 
     // 6.x writes whole arrays as long value lists. Kept as one array property they cost a few bytes a
     // value instead of a Property each. A list that turns out not to be all numbers (6.x curve keys mix
-    // in letters) is left untouched, pos back at its start, for the general reader.
-    bool readNumberList(Record& out, size_t values) {
+    // in letters) or to be short is left untouched, pos back at its start, for the general reader.
+    bool readNumberList(Record& out) {
         const char* start = pos;
         Property array;
         array.type = Property::Type::Int64Array;
-        array.integers.reserve(values);
+        size_t count = 0;
         const auto readElement = [&] {
             Number number;
-            if (atEnd() || !isNumberStart(*pos) || !parseNumber(readRun(isNumberChar), number)) {
+            if (atEnd() || !isNumberStart(*pos) || !scanNumber(number)) {
                 return false;
             }
             appendToArray(array, number);
+            ++count;
             return true;
         };
-        if (!readList(readElement)) {
+        if (!readList(readElement) || count < kMinListAsArray) {
             pos = start;
             return false;
         }
@@ -285,8 +298,22 @@ private:
         return true;
     }
 
+    // The number token at pos, a double when spelled with '.', 'e' or 'E', else an integer.
+    // Scans with a local pointer: the member could alias the characters, which would keep it in memory.
+    bool scanNumber(Number& number) {
+        const char* start = pos;
+        const char* at = pos;
+        bool isReal = false;
+        while (at != end && isNumberChar(*at)) {
+            isReal = isReal || *at == '.' || *at == 'e' || *at == 'E';
+            ++at;
+        }
+        pos = at;
+        return parseNumber(start, at, isReal, number);
+    }
+
     bool readNumberToken(Number& number) {
-        if (!parseNumber(readRun(isNumberChar), number)) {
+        if (!scanNumber(number)) {
             return fail("malformed number");
         }
         return true;
