@@ -793,30 +793,39 @@ TEST(FbxSceneTakes, Version7StackTimesAreExactTicks) {
     EXPECT_EQ(take->mReferenceTimeSpan.GetStop().Get(), std::numeric_limits<int64_t>::max());
 }
 
+// A 7.x file whose model "Thing" has its x translation animated, in the stack "Swing", by a curve with
+// the given body; further objects follow the stack.
+std::string swingingThing(const std::string& curveBody, const std::string& swingBody,
+                          const std::string& moreObjects = "") {
+    const std::string objects = "\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n" + curveBody +
+                                "\t}\n"
+                                "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
+                                "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
+                                "\tAnimationStack: 2, \"AnimStack::Swing\", \"\" {\n" +
+                                swingBody + "\t}\n" + moreObjects +
+                                "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n";
+    const std::string connections = "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n"
+                                    "\tC: \"OP\",4,1, \"Lcl Translation\"\n\tC: \"OP\",5,4, \"d|X\"\n";
+    return fbx7(objects, connections);
+}
+
 TEST(FbxSceneTakes, Version7CurvesFollowTheirKeyFlagsAndStacks) {
     const int64_t s = KTime::kTicksPerSecond;
     // Attributes: constant, constant-next, linear for two keys, then cubic weighted 0.9999 on both sides.
     const long long weighted = (9999LL << 16) | 9999LL;
-    const std::string curve = "\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n\t\tKeyTime: *6 {\n\t\t\ta: 0," +
-                              std::to_string(s) + "," + std::to_string(2 * s) + "," + std::to_string(3 * s) +
-                              "," + std::to_string(4 * s) + "," + std::to_string(5 * s) +
-                              "\n\t\t}\n\t\tKeyValueFloat: *6 {\n\t\t\ta: 0,10,20,30,40,50\n\t\t}\n"
-                              "\t\tKeyAttrFlags: *4 {\n\t\t\ta: 2,258,4,50331656\n\t\t}\n"
-                              "\t\tKeyAttrDataFloat: *16 {\n\t\t\ta: 0,0,0,0,0,0,0,0,0,0,0,0,0,0," +
-                              std::to_string(weighted) +
-                              ",0\n\t\t}\n\t\tKeyAttrRefCount: *4 {\n\t\t\ta: 1,1,2,2\n\t\t}\n\t}\n";
-    const std::string objects = curve +
-                                "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
-                                "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
-                                "\tAnimationStack: 2, \"AnimStack::Swing\", \"\" {\n\t\tProperties70:  {\n"
-                                "\t\t\tP: \"LocalStop\", \"KTime\", \"Time\", \"\"," +
-                                std::to_string(5 * s) +
-                                "\n\t\t}\n\t}\n\tAnimationStack: 6, \"AnimStack::Idle\", \"\" {\n\t}\n"
-                                "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n";
-    const std::string connections = "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n"
-                                    "\tC: \"OP\",4,1, \"Lcl Translation\"\n\tC: \"OP\",5,4, \"d|X\"\n";
+    const std::string curve =
+        "\t\tKeyTime: *6 {\n\t\t\ta: 0," + std::to_string(s) + "," + std::to_string(2 * s) + "," +
+        std::to_string(3 * s) + "," + std::to_string(4 * s) + "," + std::to_string(5 * s) +
+        "\n\t\t}\n\t\tKeyValueFloat: *6 {\n\t\t\ta: 0,10,20,30,40,50\n\t\t}\n"
+        "\t\tKeyAttrFlags: *4 {\n\t\t\ta: 2,258,4,50331656\n\t\t}\n"
+        "\t\tKeyAttrDataFloat: *16 {\n\t\t\ta: 0,0,0,0,0,0,0,0,0,0,0,0,0,0," +
+        std::to_string(weighted) + ",0\n\t\t}\n\t\tKeyAttrRefCount: *4 {\n\t\t\ta: 1,1,2,2\n\t\t}\n";
+    const std::string swing = "\t\tProperties70:  {\n\t\t\tP: \"LocalStop\", \"KTime\", \"Time\", \"\"," +
+                              std::to_string(5 * s) + "\n\t\t}\n";
     Reader reader;
-    ASSERT_TRUE(reader.importText(fbx7(objects, connections))) << reader.importer().GetLastErrorString();
+    ASSERT_TRUE(reader.importText(
+        swingingThing(curve, swing, "\tAnimationStack: 6, \"AnimStack::Idle\", \"\" {\n\t}\n")))
+        << reader.importer().GetLastErrorString();
     KArrayTemplate<KString*> names;
     reader.scene().FillTakeNameArray(names);
     ASSERT_EQ(names.GetCount(), 3);
@@ -930,20 +939,13 @@ TEST(FbxSceneTakes, Version7AsciiKeyAttributesAreFloatBitPatterns) {
     const std::string spellings[] = {bits(rightSlope) + "," + bits(nextLeftSlope) + ",0,0", "-44.27,-6,0,0"};
     for (const std::string& data : spellings) {
         SCOPED_TRACE(data);
-        const std::string objects =
-            "\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n\t\tKeyTime: *2 {\n\t\t\ta: 0,46186158000\n\t\t}\n"
+        const std::string curve =
+            "\t\tKeyTime: *2 {\n\t\t\ta: 0,46186158000\n\t\t}\n"
             "\t\tKeyValueFloat: *2 {\n\t\t\ta: 0,10\n\t\t}\n\t\tKeyAttrFlags: *1 {\n\t\t\ta: 8\n\t\t}\n"
             "\t\tKeyAttrDataFloat: *4 {\n\t\t\ta: " +
-            data +
-            "\n\t\t}\n\t\tKeyAttrRefCount: *1 {\n\t\t\ta: 2\n\t\t}\n\t}\n"
-            "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
-            "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
-            "\tAnimationStack: 2, \"AnimStack::Swing\", \"\" {\n\t}\n"
-            "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n";
-        const std::string connections = "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n"
-                                        "\tC: \"OP\",4,1, \"Lcl Translation\"\n\tC: \"OP\",5,4, \"d|X\"\n";
+            data + "\n\t\t}\n\t\tKeyAttrRefCount: *1 {\n\t\t\ta: 2\n\t\t}\n";
         Reader reader;
-        ASSERT_TRUE(reader.importText(fbx7(objects, connections))) << reader.importer().GetLastErrorString();
+        ASSERT_TRUE(reader.importText(swingingThing(curve, ""))) << reader.importer().GetLastErrorString();
         ASSERT_TRUE(reader.scene().SetCurrentTake("Swing"));
         KTime half;
         half.SetSecondDouble(0.5);
