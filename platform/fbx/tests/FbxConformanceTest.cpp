@@ -91,7 +91,7 @@ ObjFile readObj(const std::string& path) {
 
 TEST(FbxConformance, MayaCubeIsTheSameInAllFiveEncodingsAndMatchesItsObj) {
     SKIP_WITHOUT_FIXTURES();
-    const ObjFile obj = readObj(scenetest::kFixtures + "/maya_cube.obj");
+    const ObjFile obj = readObj((fbxFixtureFolder() / "maya_cube.obj").string());
     ASSERT_EQ(obj.positions.size(), 8u);
     ASSERT_EQ(obj.faces.size(), 6u);
     Reader reference;
@@ -395,7 +395,7 @@ std::vector<KFbxVector4> skinnedWorldPoints(KFbxNode& meshNode, KTime time) {
 
 TEST(FbxConformance, MayaSausageWithSegmentScaleCompensationMatchesItsDeformedObj) {
     SKIP_WITHOUT_FIXTURES();
-    const ObjFile obj = readObj(scenetest::kFixtures + "/maya_game_sausage_deform_8.obj");
+    const ObjFile obj = readObj((fbxFixtureFolder() / "maya_game_sausage_deform_8.obj").string());
     Reader reader;
     ASSERT_TRUE(reader.importFixture("maya_game_sausage_7500_ascii_deform.fbx"))
         << reader.importer().GetLastErrorString();

@@ -1,0 +1,48 @@
+#include "AISheep.h"
+#include "AIWolf.h"
+#include "CollisionReports.h"
+#include "Rocket.h"
+
+namespace {
+
+// The object of the kind in the pair; when both have it, the second.
+Object3D* pick(Object3D* a, Object3D* b, int kind) {
+    Object3D* chosen = nullptr;
+    if (a->kind == kind) {
+        chosen = a;
+    }
+    if (b->kind == kind) {
+        chosen = b;
+    }
+    return chosen;
+}
+
+} // namespace
+
+void ContactReport::onContactNotify(NxContactPair& pair, NxU32) {
+    Object3D* a = static_cast<Object3D*>(pair.actors[0]->userData);
+    Object3D* b = static_cast<Object3D*>(pair.actors[1]->userData);
+    auto* rocket = static_cast<Rocket*>(pick(a, b, KIND_ROCKET));
+    // A rocket can touch several things in one step; once it has exploded it takes part in nothing.
+    if (rocket != nullptr && rocket->exploded) {
+        return;
+    }
+
+    if (Object3D* sheep = pick(a, b, KIND_SHEEP)) {
+        // The sheep goes up; the rocket flies on.
+        if (rocket != nullptr) {
+            static_cast<AISheep*>(sheep)->explode();
+        }
+        return;
+    }
+    if (Object3D* wolf = pick(a, b, KIND_WOLF)) {
+        if (rocket != nullptr) {
+            static_cast<AIWolf*>(wolf)->hit(rocket->damage);
+            rocket->explode();
+        }
+        return;
+    }
+    if (pick(a, b, KIND_LEVEL) != nullptr && rocket != nullptr) {
+        rocket->explode();
+    }
+}

@@ -1,0 +1,83 @@
+#include "AgentTestSupport.h"
+
+#include "AISheep.h"
+#include "AIWolf.h"
+#include "LevelFixture.h"
+#include "List.h"
+#include "NxControllerManager.h"
+#include "Particle.h"
+#include "Rocket.h"
+#include "Scene.h"
+
+#include <cmath>
+#include <vector>
+
+Object3D* keep(Object3D* object) {
+    static std::vector<Object3D*> kept;
+    kept.push_back(object);
+    return object;
+}
+
+AISheep* looseSheep(Vector3D at) {
+    level();
+    auto* sheep = new AISheep();
+    keep(sheep);
+    sheep->setPosition(at);
+    return sheep;
+}
+
+AIWolf* spawnWolf(Vector3D at, const std::string& name) {
+    Scene* scene = level().scene;
+    auto* wolf = new AIWolf(scene);
+    wolf->setModel(scene->wolfModel);
+    wolf->setName(name.c_str());
+    wolf->setPosition(at);
+    wolf->yawOffset = 90.0f;
+    scene->objects->attach(wolf);
+    wolf->createController(1.0f, 2.0f);
+    wolf->controller->getActor()->setGroup(2);
+    wolf->controller->getActor()->userData = wolf;
+    return wolf;
+}
+
+Rocket* launchRocket(Vector3D from, Vector3D velocity) {
+    Scene* scene = level().scene;
+    scene->launchRocket(from, velocity, velocity * -0.4f);
+    return static_cast<Rocket*>(scene->objects->head->prev);
+}
+
+bool inLevelList(const Node* node) {
+    for (Node* n : listNodes()) {
+        if (n == node) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+std::vector<ParticleSystem*> particleSystems() {
+    std::vector<ParticleSystem*> systems;
+    for (Node* n : listNodes()) {
+        if (auto* system = dynamic_cast<ParticleSystem*>(n)) {
+            systems.push_back(system);
+        }
+    }
+    return systems;
+}
+
+} // namespace
+
+int particleSystemsInList() {
+    return static_cast<int>(particleSystems().size());
+}
+
+ParticleSystem* lastParticleSystem() {
+    const std::vector<ParticleSystem*> systems = particleSystems();
+    return systems.empty() ? nullptr : systems.back();
+}
+
+bool finite(const Vector3D& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}

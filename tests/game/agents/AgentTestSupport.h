@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Vector3D.h"
+
+#include <string>
+
+class AISheep;
+class AIWolf;
+class Node;
+class Object3D;
+class ParticleSystem;
+class Rocket;
+
+// Helpers for the flock and rocket tests, on the real level of LevelFixture.
+
+// Keeps an object made by a test reachable for the rest of the run, as the game keeps its own.
+Object3D* keep(Object3D* object);
+
+// A sheep outside the level: no controller, not in the object list, moving only by its own velocity.
+AISheep* looseSheep(Vector3D at);
+
+// A wolf made the way the level spawns one (model, name, list, controller of height 1 and radius 2,
+// actor group 2 with the wolf as user data), placed at the given point.
+AIWolf* spawnWolf(Vector3D at, const std::string& name);
+
+// A rocket launched through the level from the point with the velocity.
+Rocket* launchRocket(Vector3D from, Vector3D velocity);
+
+bool inLevelList(const Node* node);
+int particleSystemsInList();
+// The most recently attached particle system, or null.
+ParticleSystem* lastParticleSystem();
+
+// True when every component is a finite number.
+bool finite(const Vector3D& v);
