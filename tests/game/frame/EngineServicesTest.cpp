@@ -1,6 +1,6 @@
 // The engine's services that need no level and no GL context.
 #include "Engine.h"
-#include "ScratchDirectory.h"
+#include "TempFolder.h"
 #include "Settings.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ TEST(EngineTest, StartsWithFactorsOfOneAndTheClipPlanesAndNoVertexBuffersWithout
 }
 
 TEST(EngineTest, LoadSettingsReadsTheThreeFactorsInFileOrder) {
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
     writeFile("settings.ini",
               "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=3\nI_MOUSE_SENSYAW=-2\nGAME_SPEED=4\n");
     Engine* engine = Engine::getInstance();
@@ -70,7 +70,7 @@ TEST(EngineTest, LoadSettingsReadsTheThreeFactorsInFileOrder) {
 }
 
 TEST(EngineTest, KeysListedBeforeTheGameModeStringReadAsMissing) {
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
     writeFile("settings.ini",
               "I_MOUSE_SENSPITCH=3\nI_MOUSE_SENSYAW=2\nGAME_SPEED=4\nG_GAMEMODESTRING=800x600\n");
     Settings settings(0);
@@ -93,7 +93,7 @@ TEST(EngineTest, GameOverWithoutALevelShowsNothingAndDoesNotCrash) {
 }
 
 TEST(LogPositionTest, WritesOneVectorLineInTheStreamsDefaultFloatForm) {
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
     Vector3D(0.0f, 5.0f, 0.0f).logPosition();
     Vector3D(-110.25f, 0.1f, 1234567.0f).logPosition();
     Vector3D(1e-7f, -0.0f, 2.5e12f).logPosition();

@@ -4,7 +4,7 @@
 #include "FBXModel.h"
 #include "NxCooking.h"
 #include "Object3D.h"
-#include "ScratchDirectory.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ extern "C" NxCookingInterface* __wrap__Z15NxGetCookingLibj(NxU32 version) {
 namespace {
 
 // The log of this program goes to a directory of its own.
-ScratchDirectory scratch;
+TempWorkingFolder scratch;
 
 Physics& physics() {
     static Physics* wrapper = new Physics();

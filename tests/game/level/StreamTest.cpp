@@ -1,6 +1,6 @@
 #include "Stream.h"
 
-#include "ScratchDirectory.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ TEST_F(MemoryStreamsDeathTest, TheUnsupportedDirectionStopsTheProgram) {
 }
 
 TEST(UserStream, StoresAndReadsBackThroughAFile) {
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
     const std::vector<NxU8> block = bytes(5, 1);
     {
         UserStream out("cooked.bin", false);
@@ -152,7 +152,7 @@ using UserStreamDeathTest = ::testing::Test;
 
 // Reading past the end, or a zero-byte transfer (the C library counts no item), is a failure.
 TEST_F(UserStreamDeathTest, AFailedReadOrStoreStopsTheProgram) {
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
     writeFile("short.bin", "x");
     UserStream in("short.bin", true);
     EXPECT_EQ(in.readByte(), 'x');
@@ -165,7 +165,7 @@ TEST_F(UserStreamDeathTest, AFailedReadOrStoreStopsTheProgram) {
 
 // A stream over a file that could not be opened touches no handle: every read and store fails.
 TEST_F(UserStreamDeathTest, AFileThatCouldNotBeOpenedFailsEveryReadAndStore) {
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
     UserStream in("missing.bin", true);
     UserStream out("no-such-folder/cooked.bin", false);
     EXPECT_EQ(in.fp, nullptr);
