@@ -111,7 +111,8 @@ void SceneBuilder::readNodeProperties(KFbxNode& node, const PropertyTable& prope
     node.transform.scalingOffset = properties.vector3("ScalingOffset", zero);
     node.transform.scalingPivot = properties.vector3("ScalingPivot", zero);
     node.transform.order = rotationOrderFromFile(properties.integer("RotationOrder", 0));
-    node.transform.inheritType = inheritTypeFromFile(properties.integer("InheritType", 1));
+    node.transform.inheritType =
+        inheritTypeFromFile(properties.integer("InheritType", static_cast<int64_t>(InheritType::RSrs)));
     if (!rotationActive(properties)) {
         node.transform.order = RotationOrder::XYZ;
         node.transform.preRotation = zero;

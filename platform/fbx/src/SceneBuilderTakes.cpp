@@ -153,6 +153,8 @@ private:
 // packed as 16-bit fixed-point numbers in one slot's bits, and one slot we do not read. Binary files store
 // the floats. ASCII files write the bits of each float as an integer; a file that writes any slot as a
 // decimal number writes the slopes as numbers and the weights as their integer or, failing that, float.
+enum KeyAttributeSlot { kRightSlopeSlot = 0, kNextLeftSlopeSlot, kWeightsSlot, kUnreadSlot, kSlotCount };
+
 struct KeyAttributeSlots {
     double rightSlope = 0.0;
     double nextLeftSlope = 0.0;
@@ -196,15 +198,16 @@ KeyAttributeSlots decodeSlots(const double* slots, SlotSpelling spelling) {
     KeyAttributeSlots decoded;
     switch (spelling) {
     case SlotSpelling::Floats:
-        decoded = {slots[0], slots[1], bitsOfFloat(slots[2])};
+        decoded = {slots[kRightSlopeSlot], slots[kNextLeftSlopeSlot], bitsOfFloat(slots[kWeightsSlot])};
         break;
     case SlotSpelling::BitPatterns:
-        decoded = {floatOfBits(bitsOfInteger(slots[0])), floatOfBits(bitsOfInteger(slots[1])),
-                   bitsOfInteger(slots[2])};
+        decoded = {floatOfBits(bitsOfInteger(slots[kRightSlopeSlot])),
+                   floatOfBits(bitsOfInteger(slots[kNextLeftSlopeSlot])), bitsOfInteger(slots[kWeightsSlot])};
         break;
     case SlotSpelling::Numbers:
-        decoded = {slots[0], slots[1],
-                   slots[2] == std::floor(slots[2]) ? bitsOfInteger(slots[2]) : bitsOfFloat(slots[2])};
+        const double weights = slots[kWeightsSlot];
+        decoded = {slots[kRightSlopeSlot], slots[kNextLeftSlopeSlot],
+                   weights == std::floor(weights) ? bitsOfInteger(weights) : bitsOfFloat(weights)};
         break;
     }
     return decoded;
@@ -446,8 +449,8 @@ const Curve* SceneBuilder::readCurve7(int object) {
     const std::vector<int64_t> flags = flagsRecord ? flagsRecord->integers() : std::vector<int64_t>();
     const std::vector<double> data = dataRecord ? dataRecord->numbers() : std::vector<double>();
     const std::vector<int64_t> counts = countsRecord ? countsRecord->integers() : std::vector<int64_t>();
-    if (times.size() != values.size() || counts.size() != flags.size() || data.size() != 4 * flags.size() ||
-        !attributesCoverKeys(counts, times.size())) {
+    if (times.size() != values.size() || counts.size() != flags.size() ||
+        data.size() != kSlotCount * flags.size() || !attributesCoverKeys(counts, times.size())) {
         throw Refusal("an animation curve's key arrays do not match");
     }
     if (times.empty()) {
@@ -465,7 +468,7 @@ const Curve* SceneBuilder::readCurve7(int object) {
             usedOfAttribute = 0;
         }
         if (attribute < counts.size()) {
-            applyAttributes(keys[i], flags[attribute], decodeSlots(&data[4 * attribute], spelling));
+            applyAttributes(keys[i], flags[attribute], decodeSlots(&data[kSlotCount * attribute], spelling));
             ++usedOfAttribute;
         }
     }

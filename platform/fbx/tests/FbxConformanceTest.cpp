@@ -1,6 +1,7 @@
 // The real-world files of the shared fixture folder, read through the public API.
 #include "FbxSceneTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -81,7 +82,12 @@ ObjFile readObj(const std::string& path) {
             std::vector<std::pair<int, int>> face;
             std::string corner;
             while (words >> corner) {
-                face.emplace_back(std::stoi(corner) - 1, std::stoi(corner.substr(corner.find('/') + 1)) - 1);
+                // "p", "p/t", "p/t/n" or "p//n": the UV index is -1 where the corner has none.
+                const size_t slash = corner.find('/');
+                const bool hasUv =
+                    slash != std::string::npos && slash + 1 < corner.size() && corner[slash + 1] != '/';
+                face.emplace_back(std::stoi(corner) - 1,
+                                  hasUv ? std::stoi(corner.substr(slash + 1)) - 1 : -1);
             }
             obj.faces.push_back(face);
         }
@@ -362,14 +368,18 @@ TEST(FbxConformance, MayaAnimationGivesTheSameTransformsInEveryEncoding) {
     }
 }
 
-// Normalize-mode linear blend skinning as the game does it, placed in world space by the mesh's own
-// global transform.
+// Normalize-mode linear blend skinning as the game does it (the bind matrix with the mesh node's
+// geometric transform), placed in world space by the mesh's own global transform.
 std::vector<KFbxVector4> skinnedWorldPoints(KFbxNode& meshNode, KTime time) {
     KFbxMesh* mesh = meshNode.GetMesh();
     const KFbxXMatrix meshGlobal = meshNode.GetGlobalFromCurrentTake(time);
     const int count = mesh->GetControlPointsCount();
     std::vector<KFbxVector4> sums(static_cast<size_t>(count), KFbxVector4(0, 0, 0, 0));
     std::vector<double> weights(static_cast<size_t>(count), 0.0);
+    KFbxXMatrix geometry;
+    geometry.SetT(meshNode.GetGeometricTranslation(KFbxNode::eSOURCE_SET));
+    geometry.SetR(meshNode.GetGeometricRotation(KFbxNode::eSOURCE_SET));
+    geometry.SetS(meshNode.GetGeometricScaling(KFbxNode::eSOURCE_SET));
     auto* skin = static_cast<KFbxSkin*>(mesh->GetDeformer(0, KFbxDeformer::eSKIN));
     for (int c = 0; c < skin->GetClusterCount(); ++c) {
         KFbxCluster* cluster = skin->GetCluster(c);
@@ -378,7 +388,7 @@ std::vector<KFbxVector4> skinnedWorldPoints(KFbxNode& meshNode, KTime time) {
         cluster->GetTransformMatrix(bind);
         cluster->GetTransformLinkMatrix(linkBind);
         const KFbxXMatrix deform = meshGlobal.Inverse() * cluster->GetLink()->GetGlobalFromCurrentTake(time) *
-                                   linkBind.Inverse() * bind;
+                                   linkBind.Inverse() * bind * geometry;
         for (int k = 0; k < cluster->GetControlPointIndicesCount(); ++k) {
             const auto point = static_cast<size_t>(cluster->GetControlPointIndices()[k]);
             const double weight = cluster->GetControlPointWeights()[k];
@@ -393,22 +403,53 @@ std::vector<KFbxVector4> skinnedWorldPoints(KFbxNode& meshNode, KTime time) {
     return sums;
 }
 
-TEST(FbxConformance, MayaSausageWithSegmentScaleCompensationMatchesItsDeformedObj) {
+struct DeformedCase {
+    const char* file;
+    const char* take;
+    double seconds;
+    const char* obj;
+    double tolerance;
+};
+
+// Each expected vertex must have a skinned control point within the tolerance: some OBJ files list
+// their vertices in another order than the control points.
+TEST(FbxConformance, SkinnedTakesMatchTheirDeformedObjFiles) {
     SKIP_WITHOUT_FIXTURES();
-    const ObjFile obj = readObj((fbxFixtureFolder() / "maya_game_sausage_deform_8.obj").string());
-    Reader reader;
-    ASSERT_TRUE(reader.importFixture("maya_game_sausage_7500_ascii_deform.fbx"))
-        << reader.importer().GetLastErrorString();
-    ASSERT_TRUE(reader.scene().SetCurrentTake("deform"));
-    KFbxNode* meshNode = firstMeshChild(reader.root());
-    ASSERT_NE(meshNode, nullptr);
-    KTime time;
-    time.SetSecondDouble(2.0);
-    const std::vector<KFbxVector4> points = skinnedWorldPoints(*meshNode, time);
-    ASSERT_EQ(points.size(), obj.positions.size());
-    for (size_t point = 0; point < points.size(); ++point) {
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(points[point][axis], obj.positions[point][axis], 1e-3) << "point " << point;
+    const DeformedCase cases[] = {
+        {"max_transformed_skin_6100_ascii.fbx", "Take 001", 5 / 30.0, "max_transformed_skin_5.obj", 0.01},
+        {"max_transformed_skin_6100_ascii.fbx", "Take 001", 15 / 30.0, "max_transformed_skin_15.obj", 0.01},
+        {"max_transformed_skin_7500_binary.fbx", "Take 001", 15 / 30.0, "max_transformed_skin_15.obj", 0.01},
+        {"maya_game_sausage_6100_ascii_wiggle.fbx", "wiggle", 10 / 24.0, "maya_game_sausage_wiggle_10.obj",
+         1e-3},
+        {"maya_game_sausage_6100_ascii_wiggle.fbx", "wiggle", 18 / 24.0, "maya_game_sausage_wiggle_18.obj",
+         1e-3},
+        {"blender_279_sausage_7400_binary.fbx", "Skeleton|Wiggle", 20 / 24.0,
+         "blender_279_sausage_wiggle_20.obj", 1e-3},
+        // Joints with InheritType 2: the parent's own scale is not passed on.
+        {"maya_game_sausage_7500_ascii_deform.fbx", "deform", 2.0, "maya_game_sausage_deform_8.obj", 1e-3},
+    };
+    for (const DeformedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " against " + c.obj);
+        const ObjFile obj = readObj((fbxFixtureFolder() / c.obj).string());
+        Reader reader;
+        ASSERT_TRUE(reader.importFixture(c.file)) << reader.importer().GetLastErrorString();
+        ASSERT_TRUE(reader.scene().SetCurrentTake(c.take));
+        KFbxNode* meshNode = firstMeshChild(reader.root());
+        ASSERT_NE(meshNode, nullptr);
+        KTime time;
+        time.SetSecondDouble(c.seconds);
+        const std::vector<KFbxVector4> points = skinnedWorldPoints(*meshNode, time);
+        for (size_t v = 0; v < obj.positions.size(); ++v) {
+            double nearest = 1e300;
+            for (const KFbxVector4& point : points) {
+                double squared = 0;
+                for (int axis = 0; axis < 3; ++axis) {
+                    squared +=
+                        (point[axis] - obj.positions[v][axis]) * (point[axis] - obj.positions[v][axis]);
+                }
+                nearest = std::min(nearest, std::sqrt(squared));
+            }
+            EXPECT_LT(nearest, c.tolerance) << "vertex " << v;
         }
     }
 }
