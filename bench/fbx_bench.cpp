@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string kGameAssets = HERDER_GAME_ASSETS;
+const std::string kGameAssets = HERDER_ASSET_DIR;
 
 // The grid: 100 x 200 quads, two triangles each.
 constexpr int kColumns = 100;

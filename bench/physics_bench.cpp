@@ -1,8 +1,10 @@
 // One game frame of physics at the heaviest load the game reaches: the player, six sheep and twenty
 // wolves as character controllers, and 800 explosion particles as capsule actors, over a terrain
-// mesh of 40,000 triangles. Explosions follow one another as in a fight: every 0.35 s a new one
-// throws out 80 particles over 0.2 s, reusing the oldest, so that each particle lives 3.5 s (its
-// life in the game) and the frames measured cover flight, landing and rest alike.
+// mesh of 40,000 triangles. Explosions follow one another without pause, as in a fight: every 0.2 s
+// a new one throws out 80 particles, ten a frame, reusing the oldest, so that each particle is out
+// for 2 s (less than its 3.5 s in the game, so more of them are in flight at once) and the frames
+// measured cover flight, landing and rest alike. A second load keeps 400 particles in flight: each
+// is thrown again after 0.5 s, before it comes down.
 #include "GameScene.h"
 
 #include <benchmark/benchmark.h>
@@ -14,10 +16,15 @@ namespace {
 
 constexpr int kCellsX = 100, kCellsZ = 200; // 40,000 triangles
 constexpr NxReal kCellSize = 3.0f;
-constexpr int kParticles = 800;
 constexpr int kPerExplosion = 80;
 constexpr int kExplosionPoints = 10;
-constexpr int kPerFrame = 10; // 80 particles over 0.2 s of 0.025 s frames
+
+struct Particles {
+    int count;
+    int perFrame;
+};
+constexpr Particles kFight{800, 10};    // 80 particles over 0.2 s of 0.025 s frames
+constexpr Particles kInFlight{400, 20}; // each thrown again after 20 frames
 
 NxReal terrainHeight(NxReal x, NxReal z) {
     return 2.0f * std::sin(x / 15.0f) * std::cos(z / 20.0f);
@@ -48,9 +55,9 @@ struct Mover {
     NxReal heading;
 };
 
-class HeaviestLoad : public GameScene {
+class GameLoad : public GameScene {
 public:
-    HeaviestLoad() {
+    explicit GameLoad(Particles load) : particles(std::size_t(load.count)), perFrame(load.perFrame) {
         NxTriangleMeshShapeDesc shape;
         shape.meshData = cook(terrain());
         shape.group = 1;
@@ -70,7 +77,7 @@ public:
                 ->setGroup(2);
         }
         std::srand(1);
-        for (int i = 0; i < kParticles / kPerFrame; ++i) {
+        for (int i = 0; i < load.count / load.perFrame; ++i) {
             frame();
         }
     }
@@ -106,7 +113,7 @@ private:
     // The next few particles of the current explosion, made and pushed as the game's particle systems
     // make and push them, in place of the oldest.
     void launchParticles() {
-        for (int n = 0; n < kPerFrame; ++n, next = (next + 1) % kParticles) {
+        for (int n = 0; n < perFrame; ++n, next = (next + 1) % int(particles.size())) {
             const int explosion = (next / kPerExplosion) % kExplosionPoints;
             const NxReal x = NxReal(explosion * 8 - 40), z = -10;
             if (particles[next]) {
@@ -125,13 +132,14 @@ private:
     }
 
     std::vector<Mover> movers;
-    NxActor* particles[kParticles] = {};
+    std::vector<NxActor*> particles;
+    int perFrame;
     int next = 0;
     NxReal angle = 0;
 };
 
 void BM_PhysicsFrame(benchmark::State& state) {
-    HeaviestLoad load;
+    GameLoad load(kFight);
     for (auto _ : state) {
         load.frame();
     }
@@ -140,7 +148,7 @@ BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMillisecond);
 
 // The two halves of the frame, for where the time goes.
 void BM_ControllerMoves(benchmark::State& state) {
-    HeaviestLoad load;
+    GameLoad load(kFight);
     for (auto _ : state) {
         load.moveControllers();
         state.PauseTiming();
@@ -151,7 +159,7 @@ void BM_ControllerMoves(benchmark::State& state) {
 BENCHMARK(BM_ControllerMoves)->Unit(benchmark::kMillisecond);
 
 void BM_SimulateFetchUpdate(benchmark::State& state) {
-    HeaviestLoad load;
+    GameLoad load(kFight);
     for (auto _ : state) {
         state.PauseTiming();
         load.moveControllers();
@@ -160,6 +168,14 @@ void BM_SimulateFetchUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SimulateFetchUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_PhysicsFrameParticlesInFlight(benchmark::State& state) {
+    GameLoad load(kInFlight);
+    for (auto _ : state) {
+        load.frame();
+    }
+}
+BENCHMARK(BM_PhysicsFrameParticlesInFlight)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

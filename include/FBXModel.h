@@ -146,6 +146,8 @@ private:
     void endDraw(bool clientArrays);
     void enableClientArrays();
     void disableClientArrays();
+    void drawArrays(int mode);
+    void setArrayPointers(int mode);
     void setClientPointers();
     void setBufferPointers();
 

@@ -37,6 +37,17 @@ bool inRange(int index, int count) {
     return index >= 0 && index < count;
 }
 
+// Visits every polygon vertex in polygon order with its running number over the whole mesh.
+template <typename Visit>
+void forEachCorner(int polygonCount, const int* polygonSizes, Visit visit) {
+    int i = 0;
+    for (int p = 0; p < polygonCount; ++p) {
+        for (int v = 0; v < polygonSizes[p]; ++v, ++i) {
+            visit(i, p, v);
+        }
+    }
+}
+
 } // namespace
 
 FBXModel::FBXModel()
@@ -84,10 +95,14 @@ FBXModel::~FBXModel() {
 void FBXModel::load(const char* file) {
     fileName = file != nullptr ? file : "";
     scene = KFbxScene::Create(manager, "");
-    if (importer == nullptr || !importer->Initialize(file)) {
+    auto logNotImported = [&] {
         Logfile::getInstance()->write("Model '", fileName.c_str(), "' could not be imported");
+    };
+    if (importer == nullptr || !importer->Initialize(file)) {
+        logNotImported();
         return;
     }
+    // A file that opens but does not import leaves the model empty, and says so.
     if (importer->Import(scene)) {
         KFbxNode* root = scene->GetRootNode();
         int childCount = root->GetChildCount(false);
@@ -95,7 +110,7 @@ void FBXModel::load(const char* file) {
             readMesh(root->GetChild(i));
         }
     } else {
-        Logfile::getInstance()->write("Model '", fileName.c_str(), "' could not be imported");
+        logNotImported();
     }
     dropMissingTexture();
     flatten();
@@ -270,35 +285,29 @@ void FBXModel::flatten() {
     if (!textured) {
         return;
     }
-    int i = 0;
-    for (int p = 0; p < polygonCount; ++p) {
-        for (int v = 0; v < polygonSizes[p]; ++v, ++i) {
-            int uv = polygonUVIndices[p][v];
-            if (!inRange(uv, uvCount)) {
-                logBadIndices();
-                continue;
-            }
-            flatTexCoords[2 * i] = static_cast<float>(uvs[uv][0]);
-            flatTexCoords[2 * i + 1] = static_cast<float>(uvs[uv][1]);
+    forEachCorner(polygonCount, polygonSizes, [&](int i, int p, int v) {
+        int uv = polygonUVIndices[p][v];
+        if (!inRange(uv, uvCount)) {
+            logBadIndices();
+            return;
         }
-    }
+        flatTexCoords[2 * i] = static_cast<float>(uvs[uv][0]);
+        flatTexCoords[2 * i + 1] = static_cast<float>(uvs[uv][1]);
+    });
 }
 
 // One x, y, z per polygon vertex, in polygon order; a vertex naming no control point stays at zero.
 void FBXModel::flattenPoints(const KFbxVector4* points, float* out) {
-    int i = 0;
-    for (int p = 0; p < polygonCount; ++p) {
-        for (int v = 0; v < polygonSizes[p]; ++v, ++i) {
-            int c = polygonVertices[p][v];
-            if (!inRange(c, controlPointCount)) {
-                logBadIndices();
-                continue;
-            }
-            for (int k = 0; k < 3; ++k) {
-                out[3 * i + k] = static_cast<float>(points[c][k]);
-            }
+    forEachCorner(polygonCount, polygonSizes, [&](int i, int p, int v) {
+        int c = polygonVertices[p][v];
+        if (!inRange(c, controlPointCount)) {
+            logBadIndices();
+            return;
         }
-    }
+        for (int k = 0; k < 3; ++k) {
+            out[3 * i + k] = static_cast<float>(points[c][k]);
+        }
+    });
 }
 
 void FBXModel::logBadIndices() {

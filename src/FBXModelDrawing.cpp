@@ -120,11 +120,7 @@ void FBXModel::buildDisplayList(int mode) {
         return;
     }
     enableClientArrays();
-    if (mode == RENDER_VBO) {
-        setBufferPointers();
-    } else {
-        setClientPointers();
-    }
+    setArrayPointers(mode);
     glNewList(displayList[mode], GL_COMPILE);
     glDrawArrays(GL_TRIANGLES, 0, polygonVertexCount);
     glEndList();
@@ -325,25 +321,31 @@ void FBXModel::drawImmediateInterpolated(int from, int to, float weight) {
 }
 
 void FBXModel::drawVertexArrays() {
+    drawArrays(RENDER_VERTEX_ARRAYS);
+}
+
+void FBXModel::drawVbo() {
+    drawArrays(RENDER_VBO);
+}
+
+// Client memory in mode 1, the buffers in mode 2; the display list of the mode when lists are on.
+void FBXModel::drawArrays(int mode) {
     beginDraw(true);
-    setClientPointers();
+    setArrayPointers(mode);
     if (useDisplayList) {
-        glCallList(displayList[RENDER_VERTEX_ARRAYS]);
+        glCallList(displayList[mode]);
     } else {
         glDrawArrays(GL_TRIANGLES, 0, polygonVertexCount);
     }
     endDraw(true);
 }
 
-void FBXModel::drawVbo() {
-    beginDraw(true);
-    setBufferPointers();
-    if (useDisplayList) {
-        glCallList(displayList[RENDER_VBO]);
+void FBXModel::setArrayPointers(int mode) {
+    if (mode == RENDER_VBO) {
+        setBufferPointers();
     } else {
-        glDrawArrays(GL_TRIANGLES, 0, polygonVertexCount);
+        setClientPointers();
     }
-    endDraw(true);
 }
 
 // The blend is written straight into the mapped vertex buffer; when the map fails the buffer keeps

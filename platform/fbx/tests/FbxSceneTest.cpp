@@ -463,6 +463,33 @@ std::string property60(const std::string& name, const std::string& type, const s
     return "\t\t\tProperty: \"" + name + "\", \"" + type + "\", \"A\"," + values + "\n";
 }
 
+// A child under a parent scaled by 2: its translation is scaled either way, but with InheritType 2 its
+// own extent is not, so a point one unit above it stays one unit above it.
+TEST(FbxSceneNodes, InheritTypeTwoKeepsTheParentsScaleOutOfTheChild) {
+    struct Case {
+        const char* inheritType;
+        double expectedY;
+    };
+    for (const Case& c : {Case{"0", 2.0}, Case{"1", 2.0}, Case{"2", 1.0}}) {
+        SCOPED_TRACE(c.inheritType);
+        Reader reader;
+        ASSERT_TRUE(reader.importText(
+            fbx6(model("Parent", "Null",
+                       "\t\tProperties60:  {\n\t\t\tProperty: \"Lcl Scaling\", \"Lcl Scaling\", "
+                       "\"A\",2,2,2\n\t\t}\n") +
+                     model("Child", "Null",
+                           "\t\tProperties60:  {\n\t\t\tProperty: \"Lcl Translation\", \"Lcl Translation\", "
+                           "\"A\",1,0,0\n"
+                           "\t\t\tProperty: \"InheritType\", \"enum\", \"\"," +
+                               std::string(c.inheritType) + "\n\t\t}\n"),
+                 connect("Model::Parent", "Model::Scene") + connect("Model::Child", "Model::Parent"))))
+            << reader.importer().GetLastErrorString();
+        const KFbxVector4 actual =
+            reader.node("Child")->GetGlobalFromCurrentTake(KTime(0)).MultT(KFbxVector4(0, 1, 0));
+        expectVector(actual, 2.0, c.expectedY, 0.0);
+    }
+}
+
 // A parent turned and scaled unevenly, and a child that is moved, turned and stretched under it: the
 // inherit types differ in where the parent's scale acts.
 TEST(FbxSceneNodes, GlobalTransformFollowsTheInheritType) {

@@ -13,6 +13,9 @@ typedef float NxF32;
 typedef double NxF64;
 typedef float NxReal;
 
+// The largest finite NxF32.
+const NxF32 NX_MAX_F32 = 3.402823466e+38F;
+
 // Axis names; the SDK uses them for "up" and for height-field directions.
 enum NxHeightFieldAxis { NX_X = 0, NX_Y = 1, NX_Z = 2, NX_NOT_HEIGHTFIELD = 0xff };
 

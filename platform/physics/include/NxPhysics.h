@@ -42,6 +42,13 @@ enum NxShapeType { NX_SHAPE_CAPSULE, NX_SHAPE_MESH, NX_SHAPE_CONVEX };
 
 enum NxSDKCreateError { NXCE_NO_ERROR = 0, NXCE_WRONG_VERSION = 1 };
 
+// Which shapes a scene query looks at: those of static actors, of dynamic (and kinematic) ones, or both.
+enum NxShapesType {
+    NX_STATIC_SHAPES = 1 << 0,
+    NX_DYNAMIC_SHAPES = 1 << 1,
+    NX_ALL_SHAPES = NX_STATIC_SHAPES | NX_DYNAMIC_SHAPES
+};
+
 // ---- descriptors ------------------------------------------------------------------------------
 
 class NxPhysicsSDKDesc {
@@ -226,6 +233,23 @@ protected:
     virtual ~NxConvexMesh() {}
 };
 
+// A ray from orig in the direction of dir; queries measure distances in world units whatever the
+// length of dir.
+class NxRay {
+public:
+    NxVec3 orig;
+    NxVec3 dir;
+
+    NxRay() {}
+    NxRay(const NxVec3& origin, const NxVec3& direction) : orig(origin), dir(direction) {}
+};
+
+struct NxRaycastHit {
+    NxShape* shape = nullptr;
+    NxVec3 worldImpact;  // where the ray meets the shape
+    NxReal distance = 0; // from the ray's origin to the impact
+};
+
 struct NxContactPair {
     NxActor* actors[2];
 };
@@ -255,6 +279,11 @@ public:
     virtual bool flushStream() = 0;
     virtual bool fetchResults(NxSimulationStatus status, bool block = false, NxU32* errorState = nullptr) = 0;
     virtual const NxDebugRenderable* getDebugRenderable() = 0;
+    // The closest shape of the given kinds whose collision group is in groups (bit g for group g) that
+    // the ray meets within maxDist, with the hit; null, and a hit with no shape, when there is none or
+    // the ray has no direction.
+    virtual NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                         NxU32 groups = 0xffffffff, NxReal maxDist = NX_MAX_F32) const = 0;
 
 protected:
     virtual ~NxScene() {}

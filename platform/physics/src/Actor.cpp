@@ -65,10 +65,11 @@ ShapeImpl::ShapeImpl(ActorImpl& owner, const NxShapeDesc& desc, MeshBase* meshBa
         height = capsule.height;
         // A capsule much shorter than its radius (an explosion particle) is a sphere to well within
         // Bullet's contact tolerance, and Bullet meets spheres with triangles far faster than capsules.
-        if (height < kSphereLikeHeight * radius)
+        if (height < kSphereLikeHeight * radius) {
             ownShape = std::make_unique<btSphereShape>(radius);
-        else
+        } else {
             ownShape = std::make_unique<btCapsuleShape>(radius, height);
+        }
         shape = ownShape.get();
     } else {
         shape = &mesh->collisionShape();
@@ -77,8 +78,9 @@ ShapeImpl::ShapeImpl(ActorImpl& owner, const NxShapeDesc& desc, MeshBase* meshBa
 }
 
 ShapeImpl::~ShapeImpl() {
-    if (mesh)
+    if (mesh) {
         --mesh->users;
+    }
 }
 
 NxActor& ShapeImpl::getActor() const {
@@ -86,8 +88,9 @@ NxActor& ShapeImpl::getActor() const {
 }
 
 void ShapeImpl::setGroup(NxCollisionGroup g) {
-    if (g >= kGroupCount || g == group)
+    if (g >= kGroupCount || g == group) {
         return;
+    }
     group = g;
     actor.scene().refilter(actor);
 }
@@ -176,8 +179,9 @@ void ActorImpl::setGlobalOrientation(const NxMat33& orientation) {
 }
 
 void ActorImpl::setGroup(NxActorGroup g) {
-    if (g < kGroupCount)
+    if (g < kGroupCount) {
         group = g;
+    }
 }
 
 NxReal ActorImpl::getMass() const {
@@ -195,10 +199,12 @@ bool ActorImpl::isSleeping() const {
 
 // Bullet clears forces after every step, so a force acts during the next sub-step only.
 void ActorImpl::addForce(const NxVec3& force, NxForceMode mode, bool wakeup) {
-    if (!isDynamic() || mode != NX_FORCE || !isFinite(force))
+    if (!isDynamic() || mode != NX_FORCE || !isFinite(force)) {
         return;
-    if (wakeup)
+    }
+    if (wakeup) {
         body()->activate(true);
+    }
     body()->applyCentralForce(toBt(force));
 }
 

@@ -2,6 +2,7 @@
 // actor that the rigid bodies meet.
 #pragma once
 
+#include "DeferredRelease.h"
 #include "NxControllerManager.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -42,19 +43,31 @@ public:
     };
 
 private:
+    struct Ground {
+        btScalar height = 0; // of the face stood on, under the capsule's axis
+        btVector3 normal{0, 1, 0};
+    };
     struct Attempt {
         btVector3 end;
         NxU32 flags = 0;
         bool landed = false;
-        btVector3 groundNormal{0, 1, 0};
-        btVector3 groundPoint{0, 0, 0};
+        Ground ground;
         std::vector<Hit> touched;
     };
+    // Which side contacts stop the capsule like a vertical wall; it slides up the others.
+    enum class Walls { Steep, Everything };
 
     btVector3 centre() const;
-    Attempt attempt(const btVector3& start, const btVector3& disp, btScalar lift, NxU32 activeGroups,
-                    btScalar minDist) const;
+    Attempt attempt(const btVector3& start, const btVector3& disp, btScalar lift, Walls walls,
+                    NxU32 activeGroups, btScalar minDist) const;
+    void upPass(Attempt& a, btScalar rise, NxU32 activeGroups) const;
+    void sidePass(Attempt& a, const btVector3& horizontal, Walls walls, NxU32 activeGroups,
+                  btScalar minDist) const;
+    void downPass(Attempt& a, btScalar fall, btScalar probe, NxU32 activeGroups) const;
+    Ground groundOf(const Hit& h, const btVector3& centre) const;
+    static bool rose(const Attempt& a, const btVector3& start);
     bool climbedTooFar(const Attempt& a, const btVector3& start) const;
+    void rememberGround(const Attempt& a, const btVector3& start);
     Hit sweep(const btVector3& from, const btVector3& to, NxU32 activeGroups) const;
     Hit sweepDown(const btVector3& from, btScalar fall, btScalar probe, NxU32 activeGroups,
                   btScalar& moved) const;
@@ -74,7 +87,7 @@ private:
     NxUserControllerHitReport* callback;
     void* userData;
     bool collision = true;
-    // Where the last move landed, the height that the step offset is measured from.
+    // Whether the last move landed, and the height of its ground, which the step offset is measured from.
     bool onGround = false;
     btScalar groundHeight = 0;
     // The capsule grown by the skin width: where it touches, the controller stops.
@@ -92,14 +105,11 @@ public:
 
     const std::vector<std::unique_ptr<ControllerImpl>>& all() const { return controllers; }
     bool isLive(const NxController* controller) const;
-    // Controllers released while hit reports run are destroyed when the reports are done.
-    void beginReports() { ++reporting; }
-    void endReports();
+    DeferredRelease<ControllerImpl>& releases() { return releasedControllers; }
 
 private:
     std::vector<std::unique_ptr<ControllerImpl>> controllers;
-    int reporting = 0;
-    std::vector<std::unique_ptr<ControllerImpl>> releasedWhileReporting;
+    DeferredRelease<ControllerImpl> releasedControllers;
 };
 
 } // namespace nxbt

@@ -22,6 +22,11 @@ inline NxMat33 toNx(const btMatrix3x3& m) {
     return NxMat33(toNx(m[0]), toNx(m[1]), toNx(m[2]));
 }
 
+// A pose with no rotation at the given point, as sweeps and rays take their ends.
+inline btTransform at(const btVector3& p) {
+    return btTransform(btMatrix3x3::getIdentity(), p);
+}
+
 inline btTransform toBt(const NxMat34& m) {
     return btTransform(toBt(m.M), toBt(m.t));
 }

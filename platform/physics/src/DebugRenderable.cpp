@@ -24,8 +24,9 @@ void addArc(const btTransform& world, const btVector3& centre, const btVector3& 
         const btScalar a = from + (to - from) * btScalar(i) / btScalar(segments);
         return world * (centre + (u * std::cos(a) + v * std::sin(a)) * radius);
     };
-    for (int i = 0; i < segments; ++i)
+    for (int i = 0; i < segments; ++i) {
         addLine(at(i), at(i + 1), colour, lines);
+    }
 }
 
 // Two rings at the hemisphere centres, four lines joining them, and the two hemispheres' outlines.
@@ -34,10 +35,12 @@ void addCapsule(const btTransform& world, btScalar radius, btScalar height, NxU3
     const btVector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     const btVector3 top = y * (height / 2), bottom = -top;
     const int half = kCircleSegments / 2;
-    for (const btVector3& c : {top, bottom})
+    for (const btVector3& c : {top, bottom}) {
         addArc(world, c, x, z, radius, 0, kTwoPi, kCircleSegments, colour, lines);
-    for (const btVector3& side : {x, -x, z, -z})
+    }
+    for (const btVector3& side : {x, -x, z, -z}) {
         addLine(world * (bottom + side * radius), world * (top + side * radius), colour, lines);
+    }
     for (const btVector3& u : {x, z}) {
         addArc(world, top, u, y, radius, 0, kTwoPi / 2, half, colour, lines);
         addArc(world, bottom, u, y, radius, kTwoPi / 2, kTwoPi, half, colour, lines);
@@ -46,10 +49,12 @@ void addCapsule(const btTransform& world, btScalar radius, btScalar height, NxU3
 
 void addTriangleEdges(const btTransform& world, const MeshData& mesh, NxU32 colour,
                       std::vector<NxDebugLine>& lines) {
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
-        for (int e = 0; e < 3; ++e)
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        for (int e = 0; e < 3; ++e) {
             addLine(world * toBt(mesh.points[mesh.indices[t + e]]),
                     world * toBt(mesh.points[mesh.indices[t + (e + 1) % 3]]), colour, lines);
+        }
+    }
 }
 
 } // namespace
@@ -61,10 +66,11 @@ void appendActorLines(const ActorImpl& actor, const DebugSettings& settings,
         const ShapeImpl& shape = actor.shape();
         const NxU32 colour =
             actor.motion() == ActorImpl::Motion::Static ? kStaticShapeColour : kMovingShapeColour;
-        if (const MeshBase* mesh = shape.meshData())
+        if (const MeshBase* mesh = shape.meshData()) {
             addTriangleEdges(shapePose, mesh->data, colour, lines);
-        else
+        } else {
             addCapsule(shapePose, shape.capsuleRadius(), shape.capsuleHeight(), colour, lines);
+        }
     }
     if (settings.axes) {
         const btTransform pose = toBt(actor.getGlobalPose());
@@ -77,8 +83,9 @@ void appendActorLines(const ActorImpl& actor, const DebugSettings& settings,
 }
 
 void DebugRenderableImpl::refresh() const {
-    if (!stale)
+    if (!stale) {
         return;
+    }
     lines.clear();
     builder(lines);
     stale = false;

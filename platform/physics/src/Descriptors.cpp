@@ -37,10 +37,12 @@ bool NxConvexShapeDesc::isValid() const {
 }
 
 bool NxActorDesc::isValid() const {
-    if (shapes.size() != 1 || !shapes[0] || !shapes[0]->isValid() || group >= nxbt::kGroupCount)
+    if (shapes.size() != 1 || !shapes[0] || !shapes[0]->isValid() || group >= nxbt::kGroupCount) {
         return false;
-    if (!body)
+    }
+    if (!body) {
         return true;
+    }
     return shapes[0]->getType() != NX_SHAPE_MESH && std::isfinite(density) && density > 0;
 }
 

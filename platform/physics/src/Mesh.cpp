@@ -27,32 +27,40 @@ bool hasUsableLayout(const NxSimpleTriangleMesh& desc) {
 MeshData gatherMesh(const NxSimpleTriangleMesh& desc) {
     MeshData mesh;
     mesh.points.reserve(desc.numVertices);
-    for (NxU32 i = 0; i < desc.numVertices; ++i)
+    for (NxU32 i = 0; i < desc.numVertices; ++i) {
         mesh.points.push_back(pointAt(desc, i));
+    }
     mesh.indices.resize(std::size_t(desc.numTriangles) * 3);
-    for (NxU32 t = 0; t < desc.numTriangles; ++t)
+    for (NxU32 t = 0; t < desc.numTriangles; ++t) {
         std::memcpy(&mesh.indices[std::size_t(t) * 3],
                     static_cast<const NxU8*>(desc.triangles) + std::size_t(t) * desc.triangleStrideBytes,
                     3 * sizeof(NxU32));
+    }
     return mesh;
 }
 
 bool isWellFormed(const MeshData& mesh) {
-    for (const NxVec3& p : mesh.points)
-        if (!isFinite(p))
+    for (const NxVec3& p : mesh.points) {
+        if (!isFinite(p)) {
             return false;
-    for (NxU32 index : mesh.indices)
-        if (index >= mesh.points.size())
+        }
+    }
+    for (NxU32 index : mesh.indices) {
+        if (index >= mesh.points.size()) {
             return false;
+        }
+    }
     return true;
 }
 
 std::optional<MeshData> wellFormedMesh(const NxSimpleTriangleMesh& desc) {
-    if (!hasUsableLayout(desc))
+    if (!hasUsableLayout(desc)) {
         return std::nullopt;
+    }
     MeshData mesh = gatherMesh(desc);
-    if (!isWellFormed(mesh))
+    if (!isWellFormed(mesh)) {
         return std::nullopt;
+    }
     return mesh;
 }
 
@@ -60,8 +68,9 @@ std::optional<MeshData> wellFormedMesh(const NxSimpleTriangleMesh& desc) {
 
 bool cookMesh(NxU32 magic, const NxSimpleTriangleMesh& desc, NxStream& stream) {
     std::optional<MeshData> mesh = wellFormedMesh(desc);
-    if (!mesh)
+    if (!mesh) {
         return false;
+    }
     stream.storeDword(magic);
     stream.storeDword(kCookedVersion);
     stream.storeDword(NxU32(mesh->points.size()));
@@ -73,20 +82,23 @@ bool cookMesh(NxU32 magic, const NxSimpleTriangleMesh& desc, NxStream& stream) {
 }
 
 std::optional<MeshData> readCookedMesh(NxU32 magic, const NxStream& stream) {
-    if (stream.readDword() != magic || stream.readDword() != kCookedVersion)
+    if (stream.readDword() != magic || stream.readDword() != kCookedVersion) {
         return std::nullopt;
+    }
     const NxU32 vertexCount = stream.readDword();
     const NxU32 triangleCount = stream.readDword();
     if (vertexCount < 3 || vertexCount > kMaxMeshVertices || triangleCount < 1 ||
-        triangleCount > kMaxMeshTriangles)
+        triangleCount > kMaxMeshTriangles) {
         return std::nullopt;
+    }
     MeshData mesh;
     mesh.points.resize(vertexCount);
     mesh.indices.resize(std::size_t(triangleCount) * 3);
     stream.readBuffer(mesh.points.data(), NxU32(mesh.points.size() * sizeof(NxVec3)));
     stream.readBuffer(mesh.indices.data(), NxU32(mesh.indices.size() * sizeof(NxU32)));
-    if (stream.readDword() != magic || !isWellFormed(mesh))
+    if (stream.readDword() != magic || !isWellFormed(mesh)) {
         return std::nullopt;
+    }
     return mesh;
 }
 

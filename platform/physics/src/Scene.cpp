@@ -3,6 +3,8 @@
 #include "Controller.h"
 #include "Convert.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,43 @@ private:
     const SceneImpl& scene;
 };
 
+// Bullet's world with its integration taken over for one change: a fast body's step is cut short where
+// it would first touch a static shape (SceneImpl::stopAtFirstTouch). Bullet's own continuous collision
+// sweeps a sphere twice per body and step against everything nearby, far dearer for hundreds of
+// particles than a ray against the few static shapes.
+class SceneWorld : public btDiscreteDynamicsWorld {
+public:
+    SceneWorld(const SceneImpl& s, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+               btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), scene(s) {}
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            body.setHitFraction(1);
+            if (!body.isActive() || body.isStaticOrKinematicObject()) {
+                continue;
+            }
+            btTransform predicted;
+            body.predictIntegratedTransform(timeStep, predicted);
+            scene.stopAtFirstTouch(body, predicted);
+            body.proceedToTransform(predicted);
+        }
+    }
+
+private:
+    const SceneImpl& scene;
+};
+
+// How far a ray from the point must reach to leave the box behind, whatever its direction.
+btScalar farthestCorner(const btVector3& from, const btVector3& boxMin, const btVector3& boxMax) {
+    const btVector3 toMin = (boxMin - from).absolute(), toMax = (boxMax - from).absolute();
+    return btVector3(std::fmax(toMin.x(), toMax.x()), std::fmax(toMin.y(), toMax.y()),
+                     std::fmax(toMin.z(), toMax.z()))
+        .length();
+}
+
 std::unordered_set<const NxScene*>& liveScenes() {
     static std::unordered_set<const NxScene*> scenes;
     return scenes;
@@ -41,8 +80,7 @@ bool validGroups(NxU32 a, NxU32 b) {
 
 SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
     : sdk(owner), dispatcher(&configuration), groupFilter(std::make_unique<GroupFilter>(*this)),
-      dynamicsWorld(
-          std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration)),
+      dynamicsWorld(std::make_unique<SceneWorld>(*this, &dispatcher, &broadphase, &solver, &configuration)),
       defaultMaterial(*this),
       debugRenderable([this](std::vector<NxDebugLine>& lines) { buildDebugLines(lines); }) {
     std::fill(std::begin(collisionMasks), std::end(collisionMasks), ~NxU32(0));
@@ -59,8 +97,9 @@ SceneImpl::SceneImpl(SdkImpl& owner, const NxSceneDesc& desc)
 SceneImpl::~SceneImpl() {
     liveScenes().erase(this);
     for (const auto& actor : actors) {
-        if (ControllerImpl* controller = actor->controller())
+        if (ControllerImpl* controller = actor->controller()) {
             controller->detachFromScene();
+        }
         dynamicsWorld->removeCollisionObject(&actor->object());
     }
 }
@@ -70,8 +109,9 @@ bool SceneImpl::exists(const NxScene* scene) {
 }
 
 void SceneImpl::setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) {
-    if (method != NX_TIMESTEP_FIXED || !(maxTimestep > 0) || !std::isfinite(maxTimestep) || maxIter == 0)
+    if (method != NX_TIMESTEP_FIXED || !(maxTimestep > 0) || !std::isfinite(maxTimestep) || maxIter == 0) {
         return;
+    }
     stepSize = maxTimestep;
     maxSubSteps = maxIter;
 }
@@ -81,8 +121,9 @@ NxMaterial* SceneImpl::getMaterialFromIndex(NxMaterialIndex index) {
 }
 
 void SceneImpl::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags) {
-    if (!validGroups(group1, group2))
+    if (!validGroups(group1, group2)) {
         return;
+    }
     pairFlags[group1][group2] = pairFlags[group2][group1] = flags;
 }
 
@@ -91,13 +132,16 @@ NxU32 SceneImpl::getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2
 }
 
 void SceneImpl::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable) {
-    if (!validGroups(group1, group2) || getGroupCollisionFlag(group1, group2) == enable)
+    if (!validGroups(group1, group2) || getGroupCollisionFlag(group1, group2) == enable) {
         return;
+    }
     collisionMasks[group1] ^= NxU32(1) << group2;
-    if (group1 != group2)
+    if (group1 != group2) {
         collisionMasks[group2] ^= NxU32(1) << group1;
-    for (const auto& actor : actors)
+    }
+    for (const auto& actor : actors) {
         refilter(*actor);
+    }
 }
 
 bool SceneImpl::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const {
@@ -109,16 +153,19 @@ bool SceneImpl::shapesCollide(const ActorImpl& a, const ActorImpl& b) const {
 }
 
 NxActor* SceneImpl::createActor(const NxActorDesc& desc) {
-    if (!desc.isValid())
+    if (!desc.isValid()) {
         return nullptr;
+    }
     MeshBase* mesh = nullptr;
     const NxShapeDesc& shape = *desc.shapes[0];
-    if (shape.getType() == NX_SHAPE_MESH)
+    if (shape.getType() == NX_SHAPE_MESH) {
         mesh = sdk.findMesh(static_cast<const NxTriangleMeshShapeDesc&>(shape).meshData);
-    else if (shape.getType() == NX_SHAPE_CONVEX)
+    } else if (shape.getType() == NX_SHAPE_CONVEX) {
         mesh = sdk.findMesh(static_cast<const NxConvexShapeDesc&>(shape).meshData);
-    if (shape.getType() != NX_SHAPE_CAPSULE && !mesh)
+    }
+    if (shape.getType() != NX_SHAPE_CAPSULE && !mesh) {
         return nullptr;
+    }
     return addActor(std::make_unique<ActorImpl>(*this, desc, mesh));
 }
 
@@ -132,34 +179,42 @@ ActorImpl* SceneImpl::addActor(std::unique_ptr<ActorImpl> actor) {
     added.slot = actors.size();
     actors.push_back(std::move(actor));
     live.insert(static_cast<const NxActor*>(&added));
+    if (added.motion() == ActorImpl::Motion::Static) {
+        staticActors.push_back(&added);
+    }
     addToWorld(added);
     return &added;
 }
 
 void SceneImpl::addToWorld(ActorImpl& actor) {
     const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
-    if (btRigidBody* body = btRigidBody::upcast(&actor.object()))
+    if (btRigidBody* body = btRigidBody::upcast(&actor.object())) {
         dynamicsWorld->addRigidBody(body, group, mask);
-    else
+    } else {
         dynamicsWorld->addCollisionObject(&actor.object(), group, mask);
+    }
 }
 
 // The character controller owns its actor; only releasing the controller removes it.
 void SceneImpl::releaseActor(NxActor& actor) {
-    if (!isLive(&actor))
+    if (!isLive(&actor)) {
         return;
+    }
     ActorImpl& impl = static_cast<ActorImpl&>(actor);
-    if (!impl.controller())
+    if (!impl.controller()) {
         destroyActor(impl);
+    }
 }
 
 void SceneImpl::destroyActor(ActorImpl& actor) {
     live.erase(static_cast<const NxActor*>(&actor));
+    staticActors.erase(std::remove(staticActors.begin(), staticActors.end(), &actor), staticActors.end());
     dynamicsWorld->removeCollisionObject(&actor.object());
     // Neither list may keep the address: a new actor could be given it before the next fetchResults.
     auto involves = [&](const TouchingPair& p) { return p.first == &actor || p.second == &actor; };
-    for (std::vector<TouchingPair>* pairs : {&touching, &startedTouching})
+    for (std::vector<TouchingPair>* pairs : {&touching, &startedTouching}) {
         pairs->erase(std::remove_if(pairs->begin(), pairs->end(), involves), pairs->end());
+    }
     const std::size_t slot = actor.slot;
     std::unique_ptr<ActorImpl> owned = std::move(actors[slot]);
     if (slot + 1 != actors.size()) {
@@ -167,32 +222,138 @@ void SceneImpl::destroyActor(ActorImpl& actor) {
         actors[slot]->slot = slot;
     }
     actors.pop_back();
-    if (delivering)
-        releasedDuringDelivery.push_back(std::move(owned));
+    releasedActors.release(std::move(owned));
 }
 
 void SceneImpl::materialChanged() {
-    for (const auto& actor : actors)
+    for (const auto& actor : actors) {
         defaultMaterial.applyTo(actor->object());
+    }
 }
 
 void SceneImpl::poseChanged(ActorImpl& actor) {
-    if (actor.object().getBroadphaseHandle())
+    if (actor.object().getBroadphaseHandle()) {
         dynamicsWorld->updateSingleAabb(&actor.object());
+    }
 }
 
 void SceneImpl::refilter(ActorImpl& actor) {
-    if (!actor.object().getBroadphaseHandle())
+    if (!actor.object().getBroadphaseHandle()) {
         return;
+    }
     dynamicsWorld->removeCollisionObject(&actor.object());
     addToWorld(actor);
+}
+
+void SceneImpl::stopAtFirstTouch(const btRigidBody& body, btTransform& predicted) const {
+    const ActorImpl& mover = actorOf(body);
+    const btScalar radius = mover.shape().capsuleRadius();
+    const btVector3 from = body.getWorldTransform().getOrigin();
+    const btVector3 motion = predicted.getOrigin() - from;
+    const btScalar length = motion.length();
+    // Moving less than its radius, a body cannot pass a face that its shape does not already touch at
+    // the start of the step, where the step's contacts hold it.
+    if (radius <= 0 || length <= radius) {
+        return;
+    }
+    // The ray runs on by the capsule's half extent, so that a step ending with the capsule sunk into a
+    // face stops at the touch as well, whatever part of the step the face lies at.
+    const btScalar halfHeight = mover.shape().capsuleHeight() / 2;
+    const RayHit hit = closestHit(from, motion / length, length + radius + halfHeight, NX_STATIC_SHAPES,
+                                  [&](const ActorImpl& other) { return shapesCollide(mover, other); });
+    if (!hit.actor) {
+        return;
+    }
+    const btScalar approach = -motion.dot(hit.normal);
+    if (approach <= 0) {
+        return;
+    }
+    // The capsule reaches its radius, and half its height along its axis, towards the face.
+    const btVector3 axis = body.getWorldTransform().getBasis().getColumn(1);
+    const btScalar reach = radius + halfHeight * std::fabs(hit.normal.dot(axis));
+    const btScalar distance = (from - hit.point).dot(hit.normal);
+    btScalar fraction = 1;
+    if (distance > reach) {
+        fraction = (distance - reach) / approach;
+    } else if (hit.distance < length) {
+        // Within reach of the face's plane from the start: a contact holds it already, or it comes at
+        // the face past one of its edges. Only its centre is kept on this side; the contacts do the rest.
+        fraction = std::fmax(hit.distance - radius / 2, btScalar(0)) / length;
+    }
+    predicted.setOrigin(from + motion * std::fmin(fraction, btScalar(1)));
+}
+
+NxShape* SceneImpl::raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                        NxU32 groups, NxReal maxDist) const {
+    hit = NxRaycastHit();
+    btVector3 direction = toBt(worldRay.dir);
+    if (!isFinite(worldRay.orig) || !isFinite(worldRay.dir) || direction.fuzzyZero() || !(maxDist > 0)) {
+        return nullptr;
+    }
+    direction.normalize();
+    const RayHit found =
+        closestHit(toBt(worldRay.orig), direction, maxDist, shapeType,
+                   [&](const ActorImpl& a) { return (groups >> a.shape().getGroup() & 1) != 0; });
+    if (!found.actor) {
+        return nullptr;
+    }
+    hit.shape = found.actor->getShapes()[0];
+    hit.worldImpact = toNx(found.point);
+    hit.distance = found.distance;
+    return hit.shape;
+}
+
+// Each candidate's ray ends where it has left the candidate's box, or at the closest hit so far, so that
+// even a ray of unbounded length keeps its precision.
+template <typename Accepts>
+SceneImpl::RayHit SceneImpl::closestHit(const btVector3& origin, const btVector3& direction, btScalar length,
+                                        NxU32 shapeTypes, Accepts accepts) const {
+    RayHit best;
+    best.distance = length;
+    auto consider = [&](const ActorImpl& actor) {
+        if (!accepts(actor)) {
+            return;
+        }
+        const btCollisionObject& object = actor.object();
+        btVector3 boxMin, boxMax;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), boxMin, boxMax);
+        const btScalar reach = std::fmin(best.distance, farthestCorner(origin, boxMin, boxMax));
+        const btVector3 to = origin + direction * reach;
+        btVector3 rayMin = origin, rayMax = origin;
+        rayMin.setMin(to);
+        rayMax.setMax(to);
+        if (!TestAabbAgainstAabb2(rayMin, rayMax, boxMin, boxMax)) {
+            return;
+        }
+        btCollisionWorld::ClosestRayResultCallback ray(origin, to);
+        btCollisionWorld::rayTestSingle(at(origin), at(to), &actor.object(), object.getCollisionShape(),
+                                        object.getWorldTransform(), ray);
+        if (ray.hasHit() && ray.m_closestHitFraction * reach < best.distance) {
+            best = RayHit{&actor, ray.m_closestHitFraction * reach, ray.m_hitPointWorld,
+                          ray.m_hitNormalWorld.normalized()};
+        }
+    };
+    if (shapeTypes & NX_STATIC_SHAPES) {
+        for (const ActorImpl* actor : staticActors) {
+            consider(*actor);
+        }
+    }
+    if (shapeTypes & NX_DYNAMIC_SHAPES) {
+        for (const auto& actor : actors) {
+            if (actor->motion() != ActorImpl::Motion::Static) {
+                consider(*actor);
+            }
+        }
+    }
+    return best;
 }
 
 void SceneImpl::simulate(NxReal elapsedTime) {
     resultsPending = true;
     debugRenderable.invalidate();
-    if (!(elapsedTime > 0) || !std::isfinite(elapsedTime))
+    if (!(elapsedTime > 0) || !std::isfinite(elapsedTime)) {
         return;
+    }
     btContactSolverInfo& solverInfo = dynamicsWorld->getSolverInfo();
     solverInfo.m_restitutionVelocityThreshold = std::fmax(-parameters().bounceThreshold, 0.0f);
     accumulator += elapsedTime;
@@ -201,16 +362,19 @@ void SceneImpl::simulate(NxReal elapsedTime) {
         accumulator -= stepSize;
     }
     // Time beyond the last allowed sub-step is dropped, keeping what is left of the current step.
-    if (accumulator >= stepSize)
+    if (accumulator >= stepSize) {
         accumulator = std::fmod(accumulator, stepSize);
+    }
 }
 
 void SceneImpl::subStep() {
     dynamicsWorld->stepSimulation(btScalar(stepSize), 0);
     std::vector<TouchingPair> now = touchingReportedPairs();
-    for (const TouchingPair& pair : now)
-        if (!std::binary_search(touching.begin(), touching.end(), pair))
+    for (const TouchingPair& pair : now) {
+        if (!std::binary_search(touching.begin(), touching.end(), pair)) {
             startedTouching.push_back(pair);
+        }
+    }
     touching = std::move(now);
 }
 
@@ -222,8 +386,9 @@ std::vector<SceneImpl::TouchingPair> SceneImpl::touchingReportedPairs() const {
         const btPersistentManifold* m = dispatcher.getInternalManifoldPointer()[i];
         const ActorImpl& a = actorOf(*m->getBody0());
         const ActorImpl& b = actorOf(*m->getBody1());
-        if (!(pairFlags[a.getGroup()][b.getGroup()] & NX_NOTIFY_ON_START_TOUCH))
+        if (!(pairFlags[a.getGroup()][b.getGroup()] & NX_NOTIFY_ON_START_TOUCH)) {
             continue;
+        }
         for (int c = 0; c < m->getNumContacts(); ++c) {
             if (m->getContactPoint(c).getDistance() <= kTouchDistance) {
                 pairs.push_back(&a < &b ? TouchingPair{&a, &b} : TouchingPair{&b, &a});
@@ -237,10 +402,12 @@ std::vector<SceneImpl::TouchingPair> SceneImpl::touchingReportedPairs() const {
 }
 
 bool SceneImpl::fetchResults(NxSimulationStatus status, bool, NxU32* errorState) {
-    if (errorState)
+    if (errorState) {
         *errorState = 0;
-    if (!(status & NX_RIGID_BODY_FINISHED) || !resultsPending)
+    }
+    if (!(status & NX_RIGID_BODY_FINISHED) || !resultsPending) {
         return false;
+    }
     resultsPending = false;
     deliverContactReports();
     return true;
@@ -250,18 +417,18 @@ bool SceneImpl::fetchResults(NxSimulationStatus status, bool, NxU32* errorState)
 void SceneImpl::deliverContactReports() {
     std::vector<TouchingPair> reports;
     reports.swap(startedTouching);
-    delivering = true;
+    DeferredRelease<ActorImpl>::Round round(releasedActors);
     for (const TouchingPair& pair : reports) {
-        if (!contactReport)
+        if (!contactReport) {
             break;
+        }
         if (!isLive(static_cast<const NxActor*>(pair.first)) ||
-            !isLive(static_cast<const NxActor*>(pair.second)))
+            !isLive(static_cast<const NxActor*>(pair.second))) {
             continue;
+        }
         NxContactPair contact{{const_cast<ActorImpl*>(pair.first), const_cast<ActorImpl*>(pair.second)}};
         contactReport->onContactNotify(contact, NX_NOTIFY_ON_START_TOUCH);
     }
-    delivering = false;
-    releasedDuringDelivery.clear();
 }
 
 const NxDebugRenderable* SceneImpl::getDebugRenderable() {
@@ -274,10 +441,12 @@ void SceneImpl::buildDebugLines(std::vector<NxDebugLine>& lines) const {
     const DebugSettings settings{p.visualizationScale > 0 && p.visualizeCollisionShapes != 0,
                                  p.visualizationScale > 0 && p.visualizeActorAxes != 0,
                                  p.visualizationScale * p.visualizeActorAxes};
-    if (!settings.shapes && !settings.axes)
+    if (!settings.shapes && !settings.axes) {
         return;
-    for (const auto& actor : actors)
+    }
+    for (const auto& actor : actors) {
         appendActorLines(*actor, settings, lines);
+    }
 }
 
 } // namespace nxbt

@@ -3,6 +3,7 @@
 
 #include "Actor.h"
 #include "DebugRenderable.h"
+#include "DeferredRelease.h"
 #include "Limits.h"
 #include "NxPhysics.h"
 #include "Sdk.h"
@@ -38,6 +39,8 @@ public:
     bool flushStream() override { return true; }
     bool fetchResults(NxSimulationStatus status, bool block, NxU32* errorState) override;
     const NxDebugRenderable* getDebugRenderable() override;
+    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                 NxU32 groups, NxReal maxDist) const override;
 
     // Whether the pointer is a scene not yet released; controllers are created only in those.
     static bool exists(const NxScene* scene);
@@ -52,6 +55,9 @@ public:
     void poseChanged(ActorImpl& actor);
     // Re-enters the actor into the broadphase so that changed groups take effect.
     void refilter(ActorImpl& actor);
+    // For the world's integration: a body whose centre would cross a static shape it collides with
+    // during the step stops where its capsule first touches that shape.
+    void stopAtFirstTouch(const btRigidBody& body, btTransform& predicted) const;
     ActorImpl* createControllerActor(ControllerImpl& owner, const NxCapsuleShapeDesc& capsule,
                                      const NxVec3& centre);
     void releaseControllerActor(ActorImpl& actor) { destroyActor(actor); }
@@ -65,6 +71,16 @@ private:
             return first != o.first ? first < o.first : second < o.second;
         }
     };
+
+    struct RayHit {
+        const ActorImpl* actor = nullptr;
+        btScalar distance = 0;
+        btVector3 point{0, 0, 0};
+        btVector3 normal{0, 1, 0}; // towards the ray's origin
+    };
+    template <typename Accepts>
+    RayHit closestHit(const btVector3& origin, const btVector3& direction, btScalar length, NxU32 shapeTypes,
+                      Accepts accepts) const;
 
     ActorImpl* addActor(std::unique_ptr<ActorImpl> actor);
     void addToWorld(ActorImpl& actor);
@@ -96,10 +112,9 @@ private:
     std::vector<TouchingPair> startedTouching; // since the last fetchResults
 
     std::vector<std::unique_ptr<ActorImpl>> actors;
+    std::vector<const ActorImpl*> staticActors;
     std::unordered_set<const void*> live;
-    // Actors released while reports are being delivered stay allocated until the delivery ends.
-    bool delivering = false;
-    std::vector<std::unique_ptr<ActorImpl>> releasedDuringDelivery;
+    DeferredRelease<ActorImpl> releasedActors;
 
     DebugRenderableImpl debugRenderable;
 };

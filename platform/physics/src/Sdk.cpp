@@ -15,8 +15,9 @@ SdkImpl::~SdkImpl() {
 
 bool SdkImpl::setParameter(NxParameter parameter, NxReal value) {
     NxReal* slot = SdkParameters::find(params, parameter);
-    if (!slot || !std::isfinite(value))
+    if (!slot || !std::isfinite(value)) {
         return false;
+    }
     *slot = value;
     return true;
 }
@@ -27,22 +28,25 @@ NxReal SdkImpl::getParameter(NxParameter parameter) const {
 }
 
 NxScene* SdkImpl::createScene(const NxSceneDesc& desc) {
-    if (!desc.isValid())
+    if (!desc.isValid()) {
         return nullptr;
+    }
     scenes.push_back(std::make_unique<SceneImpl>(*this, desc));
     return scenes.back().get();
 }
 
 void SdkImpl::releaseScene(NxScene& scene) {
     auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; });
-    if (it != scenes.end())
+    if (it != scenes.end()) {
         scenes.erase(it);
+    }
 }
 
 NxTriangleMesh* SdkImpl::createTriangleMesh(const NxStream& stream) {
     std::optional<MeshData> data = readCookedMesh(kTriangleMeshMagic, stream);
-    if (!data)
+    if (!data) {
         return nullptr;
+    }
     auto mesh = std::make_unique<TriangleMeshImpl>(std::move(*data));
     TriangleMeshImpl* result = mesh.get();
     meshes.push_back(std::move(mesh));
@@ -51,8 +55,9 @@ NxTriangleMesh* SdkImpl::createTriangleMesh(const NxStream& stream) {
 
 NxConvexMesh* SdkImpl::createConvexMesh(const NxStream& stream) {
     std::optional<MeshData> data = readCookedMesh(kConvexMeshMagic, stream);
-    if (!data)
+    if (!data) {
         return nullptr;
+    }
     auto mesh = std::make_unique<ConvexMeshImpl>(std::move(*data));
     ConvexMeshImpl* result = mesh.get();
     meshes.push_back(std::move(mesh));
@@ -69,16 +74,19 @@ void SdkImpl::releaseConvexMesh(NxConvexMesh& mesh) {
 
 // Meshes are compared by the address the caller holds, without touching a pointer that may be stale.
 MeshBase* SdkImpl::findMesh(const void* mesh) const {
-    for (const auto& m : meshes)
-        if (m->handle == mesh)
+    for (const auto& m : meshes) {
+        if (m->handle == mesh) {
             return m.get();
+        }
+    }
     return nullptr;
 }
 
 void SdkImpl::releaseMesh(const void* mesh) {
     MeshBase* found = findMesh(mesh);
-    if (!found || found->users > 0)
+    if (!found || found->users > 0) {
         return;
+    }
     meshes.erase(std::find_if(meshes.begin(), meshes.end(), [&](const auto& m) { return m.get() == found; }));
 }
 
@@ -87,8 +95,9 @@ void SdkImpl::releaseMesh(const void* mesh) {
 NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator*, NxUserOutputStream*,
                                  const NxPhysicsSDKDesc& desc, NxSDKCreateError* errorCode) {
     const bool ok = sdkVersion == NX_PHYSICS_SDK_VERSION && desc.isValid();
-    if (errorCode)
+    if (errorCode) {
         *errorCode = ok ? NXCE_NO_ERROR : NXCE_WRONG_VERSION;
+    }
     return ok ? new nxbt::SdkImpl : nullptr;
 }
 

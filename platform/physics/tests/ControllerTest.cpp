@@ -1,6 +1,8 @@
 #include "PhysicsFixture.h"
 
 #include <cmath>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -21,12 +23,12 @@ MeshGeometry slope(NxReal degrees) {
     return g;
 }
 
-// Flat ground with a block of the given height from x = 2 on.
+// Flat ground with a block of the given height from x = 0 on.
 MeshGeometry step(NxReal height) {
     MeshGeometry g;
-    g.quad(NxVec3(-30, 0, -30), NxVec3(-30, 0, 30), NxVec3(2, 0, 30), NxVec3(2, 0, -30));
-    g.quad(NxVec3(2, 0, -30), NxVec3(2, 0, 30), NxVec3(2, height, 30), NxVec3(2, height, -30));
-    g.quad(NxVec3(2, height, -30), NxVec3(2, height, 30), NxVec3(30, height, 30), NxVec3(30, height, -30));
+    g.quad(NxVec3(-30, 0, -30), NxVec3(-30, 0, 30), NxVec3(0, 0, 30), NxVec3(0, 0, -30));
+    g.quad(NxVec3(0, 0, -30), NxVec3(0, 0, 30), NxVec3(0, height, 30), NxVec3(0, height, -30));
+    g.quad(NxVec3(0, height, -30), NxVec3(0, height, 30), NxVec3(30, height, 30), NxVec3(30, height, -30));
     return g;
 }
 
@@ -41,8 +43,9 @@ TEST_F(Controllers, FallsOntoMeshAndRestsAtSkinWidth) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getUserData(), &player);
     NxU32 flags = 0;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         flags = moveLikeGame(c, NxVec3());
+    }
     EXPECT_EQ(flags, NxU32(NXCC_COLLISION_DOWN));
     EXPECT_NEAR(position(c).y - kHalfHeight, kSkin, 0.01f);
     ASSERT_FALSE(hits.shapeHits.empty());
@@ -70,11 +73,13 @@ TEST_P(StandingStill, StaysPutOverThreeHundredMoves) {
     const StandCase& p = GetParam();
     meshActor(slope(p.degrees));
     NxController* c = controller(p.height, p.radius, NxVec3(5, 10, 0));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         moveLikeGame(c, NxVec3());
+    }
     const NxVec3 landed = position(c);
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         moveLikeGame(c, NxVec3());
+    }
     EXPECT_LT((position(c) - landed).magnitude(), 0.01f);
 }
 
@@ -86,57 +91,85 @@ INSTANTIATE_TEST_SUITE_P(Ground, StandingStill,
                                            StandCase{"WolfOnThirtyDegrees", 30, 1.0f, 2.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct WalkCase {
+struct Obstacle {
     const char* name;
-    MeshGeometry (*geometry)(NxReal);
-    NxReal parameter;
-    bool climbs;
-    NxReal top; // the height of the feet when it has climbed
-    NxReal height = kHeight;
-    NxReal radius = kRadius;
+    bool isStep; // else a slope
+    NxReal size; // the step's height or the slope's angle in degrees
+    bool climbable;
+
+    MeshGeometry geometry() const { return isStep ? step(size) : slope(size); }
+    // Where a capsule of sweep radius r (its radius plus the skin) standing on the ground first
+    // touches the obstacle: the face of a step, its edge, or the slope.
+    NxReal touchingX(NxReal r) const {
+        if (!isStep) {
+            return -r * std::tan(size * kPi / 360);
+        }
+        return size >= r ? -r : -std::sqrt(r * r - (r - size) * (r - size));
+    }
+    // The height of the lowest point of a capsule of sweep radius r resting on the obstacle at x.
+    NxReal feetOnTop(NxReal x, NxReal r) const {
+        if (isStep) {
+            return size;
+        }
+        const NxReal a = size * kPi / 180;
+        return x * std::tan(a) + r * (1 / std::cos(a) - 1);
+    }
 };
+
+struct Capsule {
+    const char* name;
+    NxReal height;
+    NxReal radius;
+};
+
+// The player's, a sheep's and a wolf's capsules.
+const Capsule kCapsules[] = {{"Player", 2.0f, 0.5f}, {"Sheep", 0.5f, 1.0f}, {"Wolf", 1.0f, 2.0f}};
+const Obstacle kObstacles[] = {
+    {"RampOfThirtyDegrees", false, 30, true},  {"SlopeOfFiftyDegrees", false, 50, false},
+    {"SlopeOfSixtyDegrees", false, 60, false}, {"StepOfPointFour", true, 0.4f, true},
+    {"StepOfPointSix", true, 0.6f, false},     {"StepOfPointSeven", true, 0.7f, false},
+    {"StepOfPointEight", true, 0.8f, false}};
+const int kMovesPerSecond[] = {30, 60, 144, 500};
+
+using WalkCase = std::tuple<Obstacle, Capsule, int>;
 
 class WalkingUp : public PhysicsFixture, public ::testing::WithParamInterface<WalkCase> {};
 
-void PrintTo(const WalkCase& w, std::ostream* os) {
-    *os << w.name;
-}
-
-// One second of walking towards +x from x = -3, twelve units of displacement: ramps and steps that
-// can be climbed are, the others stop the controller at their foot.
-TEST_P(WalkingUp, ClimbsOnlyWhatItMay) {
-    const WalkCase& w = GetParam();
-    meshActor(w.geometry(w.parameter));
-    NxController* c = controller(w.height, w.radius, NxVec3(-3, 0.5f, 0));
-    for (int i = 0; i < 60; ++i)
-        moveLikeGame(c, NxVec3(kWalk, 0, 0));
+// One second of walking towards +x from x = -4 at the game's walking speed, in moves of one frame
+// each at the given frame rate: what can be climbed is climbed and what cannot stops the capsule
+// where it first touches, at any frame rate, and the flags say what was met.
+TEST_P(WalkingUp, ClimbsOnlyWhatItMayAtAnyFrameRate) {
+    const auto& [obstacle, capsule, rate] = GetParam();
+    meshActor(obstacle.geometry());
+    NxController* c = controller(capsule.height, capsule.radius, NxVec3(-4, 0, 0));
+    NxU32 flags = 0;
+    for (int i = 0; i < rate; ++i) {
+        flags = moveLikeGame(c, NxVec3(kWalk, 0, 0), 1.0f / NxReal(rate));
+    }
     const NxVec3 p = position(c);
-    const NxReal feet = p.y - w.height / 2 - w.radius - kSkin;
-    if (w.climbs) {
-        EXPECT_GT(p.x, 5.0f);
-        EXPECT_GT(feet, w.top - 0.05f);
+    const NxReal sweepRadius = capsule.radius + kSkin;
+    const NxReal feet = p.y - capsule.height / 2 - sweepRadius;
+    if (obstacle.climbable) {
+        EXPECT_NEAR(p.x, 8, 0.01f);
+        EXPECT_NEAR(feet, obstacle.feetOnTop(p.x, sweepRadius), 0.01f);
+        EXPECT_EQ(flags, NxU32(NXCC_COLLISION_DOWN));
     } else {
-        EXPECT_LT(p.x, 2.0f);
-        EXPECT_NEAR(feet, 0, 0.05f);
+        EXPECT_NEAR(p.x, obstacle.touchingX(sweepRadius), 0.01f);
+        EXPECT_NEAR(feet, 0, 0.01f);
+        EXPECT_EQ(flags, NxU32(NXCC_COLLISION_SIDES | NXCC_COLLISION_DOWN));
     }
     EXPECT_NEAR(p.z, 0, 1e-3);
 }
 
-MeshGeometry (*const kSlope)(NxReal) = slope;
-MeshGeometry (*const kStep)(NxReal) = step;
+std::string walkCaseName(const ::testing::TestParamInfo<WalkCase>& info) {
+    const auto& [obstacle, capsule, rate] = info.param;
+    return std::string(capsule.name) + "At" + obstacle.name + "At" + std::to_string(rate) + "MovesPerSecond";
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, WalkingUp,
-    ::testing::Values(WalkCase{"RampOfThirtyDegrees", kSlope, 30, true, 9 * std::tan(30 * kPi / 180) - 1},
-                      WalkCase{"SlopeOfSixtyDegrees", kSlope, 60, false, 0},
-                      WalkCase{"StepOfPointFour", kStep, 0.4f, true, 0.4f},
-                      WalkCase{"StepOfPointSeven", kStep, 0.7f, false, 0},
-                      WalkCase{"SheepOnRampOfThirtyDegrees", kSlope, 30, true,
-                               9 * std::tan(30 * kPi / 180) - 1, 0.5f, 1.0f},
-                      WalkCase{"SheepAtSlopeOfSixtyDegrees", kSlope, 60, false, 0, 0.5f, 1.0f},
-                      WalkCase{"WolfOnStepOfPointFour", kStep, 0.4f, true, 0.4f, 1.0f, 2.0f},
-                      WalkCase{"WolfAtStepOfPointSeven", kStep, 0.7f, false, 0, 1.0f, 2.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Obstacles, WalkingUp,
+                         ::testing::Combine(::testing::ValuesIn(kObstacles), ::testing::ValuesIn(kCapsules),
+                                            ::testing::ValuesIn(kMovesPerSecond)),
+                         walkCaseName);
 
 TEST_F(Controllers, SlidesAlongAWall) {
     MeshGeometry geometry;
@@ -145,8 +178,9 @@ TEST_F(Controllers, SlidesAlongAWall) {
     meshActor(geometry);
     NxController* c = controller(kHeight, kRadius, NxVec3(0, 0.2f, 0));
     NxU32 flags = 0;
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 120; ++i) {
         flags = moveLikeGame(c, NxVec3(kWalk, 0, kWalk) * std::sqrt(0.5f));
+    }
     EXPECT_EQ(flags, NxU32(NXCC_COLLISION_SIDES | NXCC_COLLISION_DOWN));
     const NxVec3 p = position(c);
     EXPECT_NEAR(p.x, 3 - kRadius - kSkin, 0.01f);
@@ -162,8 +196,9 @@ TEST_F(Controllers, PassesThroughShapesOutsideTheActiveGroups) {
     meshActor(floor);
     meshActor(wall)->getShapes()[0]->setGroup(3);
     NxController* c = controller(kHeight, kRadius, NxVec3(0, 0.2f, 0));
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         moveLikeGame(c, NxVec3(kWalk, 0, 0));
+    }
     EXPECT_GT(position(c).x, 6.0f);
 }
 

@@ -1,5 +1,7 @@
 #include "AgentTestSupport.h"
 
+#include "KeptForRun.h"
+
 #include "AISheep.h"
 #include "AIWolf.h"
 #include "LevelFixture.h"
@@ -13,9 +15,7 @@
 #include <vector>
 
 Object3D* keep(Object3D* object) {
-    static std::vector<Object3D*> kept;
-    kept.push_back(object);
-    return object;
+    return keptForRun(object);
 }
 
 AISheep* looseSheep(Vector3D at) {

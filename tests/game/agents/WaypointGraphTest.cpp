@@ -1,3 +1,4 @@
+#include "KeptForRun.h"
 #include "Waypoint.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +7,8 @@
 
 namespace {
 
-// The game never frees a graph or its waypoints; the tests keep theirs reachable the same way.
 WaypointGraph& keptGraph() {
-    static std::vector<WaypointGraph*> graphs;
-    graphs.push_back(new WaypointGraph());
-    return *graphs.back();
+    return *keptForRun(new WaypointGraph());
 }
 
 // Indices in the graph's waypoint array of the waypoints of the last search's path, goal first.

@@ -1,5 +1,6 @@
 // The HUD's texts and their timing; nothing here draws.
 #include "HUD.h"
+#include "KeptForRun.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(HUDTest, IntToStringGivesTheDecimalTextOfAnyInt) {
 }
 
 TEST(HUDTest, StartsWithTheLabelsAndLevelOneForThreeSeconds) {
-    HUD hud;
+    HUD& hud = *keptForRun(new HUD());
     EXPECT_EQ("FPS: ", hud.fpsText->text);
     EXPECT_EQ("TIME: ", hud.timeText->text);
     EXPECT_EQ("LEVEL 1", hud.messageText->text);
@@ -40,7 +41,7 @@ TEST(HUDTest, StartsWithTheLabelsAndLevelOneForThreeSeconds) {
 }
 
 TEST(HUDTest, LevelOneIsStillShownAtExactlyThreeSecondsAndGoneAfter) {
-    HUD hud;
+    HUD& hud = *keptForRun(new HUD());
     for (int i = 0; i < 12; ++i) {
         hud.update(0.25f);
     }
@@ -54,7 +55,7 @@ TEST(HUDTest, LevelOneIsStillShownAtExactlyThreeSecondsAndGoneAfter) {
 }
 
 TEST(HUDTest, ShowMessageReplacesTheTextAndRestartsTheTime) {
-    HUD hud;
+    HUD& hud = *keptForRun(new HUD());
     hud.update(2.5f);
     hud.showMessage("renderMode: 0", 1.0f);
     EXPECT_EQ("renderMode: 0", hud.messageText->text);
@@ -68,14 +69,14 @@ TEST(HUDTest, ShowMessageReplacesTheTextAndRestartsTheTime) {
 }
 
 TEST(HUDTest, MessageWithNegativeDurationNeverDisappears) {
-    HUD hud;
+    HUD& hud = *keptForRun(new HUD());
     hud.showMessage("for ever", -1.0f);
     hud.update(1e6f);
     EXPECT_TRUE(hud.messageText->shown);
 }
 
 TEST(HUDTest, TimeShowsWholeSecondsAndTicksByOne) {
-    HUD hud;
+    HUD& hud = *keptForRun(new HUD());
     hud.setTime(59.9f);
     EXPECT_EQ("TIME: 59", hud.timeText->text);
     hud.tick();
@@ -84,7 +85,7 @@ TEST(HUDTest, TimeShowsWholeSecondsAndTicksByOne) {
 }
 
 TEST(HUDTest, FpsTextFollowsSetFpsWhileHidden) {
-    HUD hud;
+    HUD& hud = *keptForRun(new HUD());
     hud.fpsText->shown = false;
     hud.setFPS(57);
     hud.setFPS(-3);

@@ -1,7 +1,9 @@
 // Skinned animation: the deformation against real exporters' references, the three link modes, the
 // bake, the clock and the blend that the animated routines draw.
+#include "Fixtures.h"
 #include "ModelTestSupport.h"
 #include "SkinFixture.h"
+#include "TempFolder.h"
 
 #include "InputManager.h"
 #include "ModelAssets.h"
@@ -34,8 +36,8 @@ std::unique_ptr<FBXModel> loadFile(const std::string& path) {
     return std::unique_ptr<FBXModel>(new GenericModel(path.c_str(), "NoTexture.tga", 1.0f));
 }
 
-std::unique_ptr<FBXModel> loadSkin(const modeltest::SkinSpec& spec) {
-    modeltest::writeText("skin.fbx", modeltest::skinnedTriangleFbx(spec));
+std::unique_ptr<FBXModel> loadSkin(const modeltest::SkinSetup& setup) {
+    writeFile("skin.fbx", modeltest::skinnedTriangleFbx(setup));
     return loadFile("skin.fbx");
 }
 
@@ -57,7 +59,7 @@ void expectPoint(const KFbxVector4& actual, double x, double y, double z) {
 
 struct LinkModeCase {
     const char* what;
-    modeltest::SkinSpec spec;
+    modeltest::SkinSetup setup;
     double expected[3][3];
 };
 
@@ -78,7 +80,7 @@ TEST_F(ModelAnimation, TheLinkModesFinishTheWeightedSumTheirOwnWay) {
     };
     for (const LinkModeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<FBXModel> model = loadSkin(c.spec);
+        std::unique_ptr<FBXModel> model = loadSkin(c.setup);
         ASSERT_EQ(model->controlPointCount, 3);
         std::vector<KFbxVector4> corners = skinnedCorners(*model, KTime(0));
         for (int p = 0; p < 3; ++p) {
@@ -90,10 +92,10 @@ TEST_F(ModelAnimation, TheLinkModesFinishTheWeightedSumTheirOwnWay) {
 
 // The frames sample the take from time zero, whatever its span, in thirtieths of the span.
 TEST_F(ModelAnimation, TheBakeSamplesFromTimeZeroInThirtiethsOfTheTake) {
-    modeltest::SkinSpec spec{"Normalize",
-                             {{"A", {0, 1, 2}, {1.0, 1.0, 1.0}}},
-                             {{"Slide", ticksPerSecond / 2, ticksPerSecond * 3 / 2, 30.0}}};
-    modeltest::writeText("slide.fbx", modeltest::skinnedTriangleFbx(spec));
+    modeltest::SkinSetup setup{"Normalize",
+                               {{"A", {0, 1, 2}, {1.0, 1.0, 1.0}}},
+                               {{"Slide", ticksPerSecond / 2, ticksPerSecond * 3 / 2, 30.0}}};
+    writeFile("slide.fbx", modeltest::skinnedTriangleFbx(setup));
     FBXModel model;
     model.textureFile = "NoTexture.tga";
     model.animated = true;
@@ -125,7 +127,7 @@ TEST_F(ModelAnimation, AnAnimatedModelWithoutASkinnedTakeRepeatsItsBindPose) {
         SCOPED_TRACE(c.what);
         const std::string file = c.text.empty() ? "Flag.fbx" : "unskinned.fbx";
         if (!c.text.empty()) {
-            modeltest::writeText(file, c.text);
+            writeFile(file, c.text);
         }
         LogWatch log;
         FBXModel model;
@@ -197,7 +199,7 @@ struct SkinReference {
 // The skinned vertices sit in the mesh's space at that time; its global transform takes them to the
 // world, where the references are.
 TEST_F(ModelAnimation, SkinningMatchesTheExportersReferences) {
-    if (!std::filesystem::exists(modeltest::fixturePath("README.md"))) {
+    if (!haveFbxFixtures()) {
         GTEST_SKIP() << "no FBX fixtures";
     }
     const long long at30 = ticksPerSecond / 30;
@@ -211,8 +213,8 @@ TEST_F(ModelAnimation, SkinningMatchesTheExportersReferences) {
         {"maya_game_sausage_6100_ascii_wiggle.fbx", "wiggle", 18 * at24, "maya_game_sausage_wiggle_18.obj"},
         {"blender_279_sausage_7400_binary.fbx", "Skeleton|Wiggle", 20 * at24,
          "blender_279_sausage_wiggle_20.obj"},
-        // maya_game_sausage_7500_ascii_deform.fbx waits for the reader: its joints keep their parents'
-        // scale out (InheritType 2), which the reader's global transforms do not model yet.
+        {"maya_game_sausage_7500_ascii_deform.fbx", "deform", 2 * ticksPerSecond,
+         "maya_game_sausage_deform_8.obj"},
     };
     for (const SkinReference& r : references) {
         SCOPED_TRACE(std::string(r.fbx) + " against " + r.obj);

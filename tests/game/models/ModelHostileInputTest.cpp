@@ -2,11 +2,15 @@
 // outside an array (these tests run under the sanitizer build too).
 #include "ModelTestSupport.h"
 #include "SkinFixture.h"
+#include "TempFolder.h"
 
 #include "ModelAssets.h"
+#include "TgaConvert.h"
+#include "TgaRead.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -59,7 +63,7 @@ TEST_F(ModelHostileInput, AFileTheReaderRefusesLeavesAnEmptyModel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         if (!c.text.empty()) {
-            modeltest::writeText(c.file, c.text);
+            writeFile(c.file, c.text);
         }
         LogWatch log;
         std::unique_ptr<FBXModel> model(new FBXModel());
@@ -93,8 +97,7 @@ TEST_F(ModelHostileInput, CornersOutsideTheTablesAreSkipped) {
 }
 
 TEST_F(ModelHostileInput, ClusterInfluencesOutsideTheControlPointsAreSkipped) {
-    modeltest::writeText("skin.fbx",
-                         modeltest::skinnedTriangleFbx({"Normalize", {{"A", {0, 2}, {1.0, 1.0}}}, {}}));
+    writeFile("skin.fbx", modeltest::skinnedTriangleFbx({"Normalize", {{"A", {0, 2}, {1.0, 1.0}}}, {}}));
     std::unique_ptr<FBXModel> model(new GenericModel("skin.fbx", "Flag.tga", 1.0f));
     KFbxSkin* skin = static_cast<KFbxSkin*>(model->mesh->GetDeformer(0, KFbxDeformer::eSKIN));
     ASSERT_NE(skin, nullptr);
@@ -120,8 +123,14 @@ std::string colourMappedTga(unsigned char index) {
 }
 
 TEST_F(ModelHostileInput, ATextureThatCannotBeReadOrConvertedLeavesTheModelUntextured) {
-    modeltest::writeText("garbage.tga", "not an image at all");
-    modeltest::writeText("badmap.tga", colourMappedTga(5));
+    writeFile("garbage.tga", "not an image at all");
+    writeFile("badmap.tga", colourMappedTga(5));
+    // The colour-mapped image reads, and only its conversion to true colour fails.
+    TgaImage image;
+    std::memset(&image, 0, sizeof(image));
+    ASSERT_EQ(tgaRead(&image, "badmap.tga"), TGA_OK);
+    EXPECT_NE(tgaConvertDepth(&image, 24), TGA_OK);
+    tgaFree(&image);
     for (const char* texture : {"garbage.tga", "badmap.tga", "absent.tga"}) {
         SCOPED_TRACE(texture);
         LogWatch log;
@@ -134,7 +143,7 @@ TEST_F(ModelHostileInput, ATextureThatCannotBeReadOrConvertedLeavesTheModelUntex
         EXPECT_GT(drawPicture(*model).litPixels(), 100);
     }
     // The same colour-mapped image with valid indices loads.
-    modeltest::writeText("goodmap.tga", colourMappedTga(1));
+    writeFile("goodmap.tga", colourMappedTga(1));
     std::unique_ptr<FBXModel> model(new GenericModel("Flag.fbx", "goodmap.tga", 1.0f));
     ASSERT_NE(model->textureRecord, nullptr);
     EXPECT_EQ(model->textureRecord->width, 2);

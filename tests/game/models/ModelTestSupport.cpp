@@ -1,21 +1,20 @@
 #include "ModelTestSupport.h"
 
 #include "Engine.h"
+#include "Fixtures.h"
 #include "GlWindow.h"
 #include "ModelAssets.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace modeltest {
 
@@ -23,21 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The run directory lives until the program ends; the log is written into it.
-void enterRunDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "herder-models-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+// The run folder lives until the program ends; the log is written into it.
+void enterRunFolder() {
+    static TempWorkingFolder folder;
     for (const fs::directory_entry& entry : fs::directory_iterator(HERDER_ASSET_DIR)) {
-        fs::copy_file(entry.path(), fs::path(pattern) / entry.path().filename());
+        fs::copy_file(entry.path(), folder.path() / entry.path().filename());
     }
-    fs::current_path(pattern);
-    static struct Remover {
-        std::string dir;
-        ~Remover() {
-            std::error_code ignored;
-            fs::remove_all(dir, ignored);
-        }
-    } remover{pattern};
 }
 
 // Centre and radius of the model's drawn points (every baked frame too), scaled as the model draws.
@@ -85,7 +75,7 @@ void prepare() {
         return;
     }
     prepared = true;
-    enterRunDirectory();
+    enterRunFolder();
     GlWindow::open();
     Engine::getInstance();
 }
@@ -112,7 +102,8 @@ const std::vector<DemoAsset>& demoAssets() {
 
 FBXModel* demoModel(const std::string& name) {
     prepare();
-    static std::map<std::string, FBXModel*> loaded;
+    // Never destroyed, like the game's own models, so they stay reachable until the program ends.
+    static std::map<std::string, FBXModel*>& loaded = *new std::map<std::string, FBXModel*>();
     auto found = loaded.find(name);
     if (found != loaded.end()) {
         return found->second;
@@ -216,12 +207,7 @@ int LogWatch::count(const std::string& line) const {
 }
 
 std::string fixturePath(const std::string& name) {
-    return std::string(HERDER_FBX_FIXTURES) + "/" + name;
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+    return (fbxFixtureFolder() / name).string();
 }
 
 } // namespace modeltest

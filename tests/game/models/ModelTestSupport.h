@@ -1,5 +1,5 @@
 #pragma once
-// What the model tests share: a GLUT window, a run directory holding copies of the demo assets, the
+// What the model tests share: a GLUT window, a run folder holding copies of the demo assets, the
 // demo models loaded once, pictures read back from a fixed view, and the log.
 
 #include "FBXModel.h"
@@ -10,7 +10,8 @@
 
 namespace modeltest {
 
-// Opens the window and moves into the run directory; the first call of every test does this.
+// Opens the window and moves into a run folder holding copies of the demo assets; the first call of
+// every test does this.
 void prepare();
 
 struct DemoAsset {
@@ -54,7 +55,7 @@ private:
     size_t start;
 };
 
+// A file of the exporters' fixture folder.
 std::string fixturePath(const std::string& name);
-void writeText(const std::string& path, const std::string& text);
 
 } // namespace modeltest

@@ -45,7 +45,7 @@ void writeBone(std::ostringstream& text, const std::string& name, const char* tr
 const char* const identity = "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1";
 
 void writeCluster(std::ostringstream& text, const std::string& mode, size_t number,
-                  const ClusterSpec& cluster) {
+                  const ClusterSetup& cluster) {
     text << "\tDeformer: \"SubDeformer::Cluster" << number << "\", \"Cluster\" {\n"
          << "\t\tVersion: 100\n\t\tMode: \"" << mode << "\"\n"
          << "\t\tIndexes: " << joined(cluster.indices) << "\n"
@@ -59,7 +59,7 @@ void writeChannel(std::ostringstream& text, const char* axis, const std::string&
          << "\t\t\t\t\t\tColor: 1,1,1\n\t\t\t\t\t}\n";
 }
 
-void writeTake(std::ostringstream& text, const TakeSpec& take) {
+void writeTake(std::ostringstream& text, const TakeSetup& take) {
     text << "\tTake: \"" << take.name << "\" {\n\t\tFileName: \"" << take.name << ".tak\"\n"
          << "\t\tLocalTime: " << take.start << "," << take.stop << "\n"
          << "\t\tReferenceTime: " << take.start << "," << take.stop << "\n"
@@ -75,7 +75,7 @@ void writeTake(std::ostringstream& text, const TakeSpec& take) {
 
 } // namespace
 
-std::string skinnedTriangleFbx(const SkinSpec& spec) {
+std::string skinnedTriangleFbx(const SkinSetup& setup) {
     std::ostringstream text;
     text << "; FBX 6.1.0 project file\nFBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n"
          << "\tFBXVersion: 6100\n}\nObjects:  {\n";
@@ -83,25 +83,25 @@ std::string skinnedTriangleFbx(const SkinSpec& spec) {
     writeBone(text, "A", "10,0,0");
     writeBone(text, "B", "0,20,0");
     text << "\tDeformer: \"Deformer::Skin\", \"Skin\" {\n\t\tVersion: 100\n\t}\n";
-    for (size_t c = 0; c < spec.clusters.size(); ++c) {
-        writeCluster(text, spec.mode, c, spec.clusters[c]);
+    for (size_t c = 0; c < setup.clusters.size(); ++c) {
+        writeCluster(text, setup.mode, c, setup.clusters[c]);
     }
     text << "}\nConnections:  {\n"
          << "\tConnect: \"OO\", \"Model::Mesh\", \"Model::Scene\"\n"
          << "\tConnect: \"OO\", \"Model::A\", \"Model::Scene\"\n"
          << "\tConnect: \"OO\", \"Model::B\", \"Model::Scene\"\n"
          << "\tConnect: \"OO\", \"Deformer::Skin\", \"Model::Mesh\"\n";
-    for (size_t c = 0; c < spec.clusters.size(); ++c) {
+    for (size_t c = 0; c < setup.clusters.size(); ++c) {
         text << "\tConnect: \"OO\", \"SubDeformer::Cluster" << c << "\", \"Deformer::Skin\"\n";
-        if (spec.clusters[c].linked) {
-            text << "\tConnect: \"OO\", \"Model::" << spec.clusters[c].bone << "\", \"SubDeformer::Cluster"
+        if (setup.clusters[c].linked) {
+            text << "\tConnect: \"OO\", \"Model::" << setup.clusters[c].bone << "\", \"SubDeformer::Cluster"
                  << c << "\"\n";
         }
     }
     text << "}\n";
-    if (!spec.takes.empty()) {
-        text << "Takes:  {\n\tCurrent: \"" << spec.takes[0].name << "\"\n";
-        for (const TakeSpec& take : spec.takes) {
+    if (!setup.takes.empty()) {
+        text << "Takes:  {\n\tCurrent: \"" << setup.takes[0].name << "\"\n";
+        for (const TakeSetup& take : setup.takes) {
             writeTake(text, take);
         }
         text << "}\n";

@@ -8,14 +8,14 @@
 
 namespace modeltest {
 
-struct ClusterSpec {
+struct ClusterSetup {
     std::string bone; // "A" or "B"; the cluster is linked to it unless unlinked
     std::vector<int> indices;
     std::vector<double> weights;
     bool linked = true;
 };
 
-struct TakeSpec {
+struct TakeSetup {
     std::string name;
     long long start;
     long long stop;
@@ -23,12 +23,12 @@ struct TakeSpec {
     double xAtOneSecond;
 };
 
-struct SkinSpec {
+struct SkinSetup {
     std::string mode; // "Normalize", "Additive" or "Total1"
-    std::vector<ClusterSpec> clusters;
-    std::vector<TakeSpec> takes;
+    std::vector<ClusterSetup> clusters;
+    std::vector<TakeSetup> takes;
 };
 
-std::string skinnedTriangleFbx(const SkinSpec& spec);
+std::string skinnedTriangleFbx(const SkinSetup& setup);
 
 } // namespace modeltest
