@@ -136,7 +136,8 @@ TEST(FlockPlay, ALedSheepIsReleasedInTheFrameAfterItsWolfDies) {
 TEST(FlockPlay, AWolfMadeWithNavigationOffKeepsFollowingWhenItIsSwitchedOn) {
     startWithNavigation(false, 9);
     runFrames(4, frameTime);
-    AIWolf* wolf = spawnWolf(level().scene->player->position + Vector3D(-15.0f, 10.0f, -15.0f), "wolf0");
+    // Far enough from the flock that it touches no sheep during the test.
+    AIWolf* wolf = spawnWolf(level().scene->player->position + Vector3D(15.0f, 10.0f, 25.0f), "wolf0");
     Object3D* prey = wolf->followed;
     ASSERT_NE(prey, nullptr);
     level().input->useWaypoints = true;
@@ -164,8 +165,10 @@ TEST(FlockPlay, TheFlockCalledToThePowerPlantWinsTheGame) {
             }
             return near >= 3;
         },
-        120.0f);
+        90.0f);
     ASSERT_GT(frames, 0) << "fewer than three sheep reached the power plant";
+    // The goal comes before the sheep in the object list: it sees their positions a frame later.
+    runFrame(frameTime);
     EXPECT_EQ(scene->hud->messageText->text, "you won the game. hooray. press ESC to exit.");
     RecordProperty("win_seconds", std::to_string(frames / framesPerSecond));
     std::printf("the flock won after %.2f s of game time\n", static_cast<float>(frames) / framesPerSecond);
