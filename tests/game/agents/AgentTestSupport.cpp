@@ -13,8 +13,9 @@
 #include <vector>
 
 Object3D* keep(Object3D* object) {
-    static std::vector<Object3D*> kept;
-    kept.push_back(object);
+    // Never destroyed, so that it still holds the objects when the leak check runs at exit.
+    static auto* kept = new std::vector<Object3D*>();
+    kept->push_back(object);
     return object;
 }
 

@@ -8,9 +8,9 @@ namespace {
 
 // The game never frees a graph or its waypoints; the tests keep theirs reachable the same way.
 WaypointGraph& keptGraph() {
-    static std::vector<WaypointGraph*> graphs;
-    graphs.push_back(new WaypointGraph());
-    return *graphs.back();
+    static auto* graphs = new std::vector<WaypointGraph*>();
+    graphs->push_back(new WaypointGraph());
+    return *graphs->back();
 }
 
 // Indices in the graph's waypoint array of the waypoints of the last search's path, goal first.
