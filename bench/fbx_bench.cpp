@@ -1,5 +1,7 @@
 // Import times of our FBX reader, side by side with Assimp's (no post-processing) on the files that
 // both read: the 7.x binary fixtures and a generated terrain-sized mesh of 40,000 triangles.
+#include "Fixtures.h"
+#include "TempFolder.h"
 #include "fbxsdk.h"
 
 #include <assimp/Importer.hpp>
@@ -16,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-const std::string kFixtures = HERDER_FBX_FIXTURES;
 
 // The grid: 100 x 200 quads, two triangles each.
 constexpr int kColumns = 100;
@@ -222,18 +222,13 @@ void importAssimp(benchmark::State& state, const std::string& path) {
     }
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/fbx_bench_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const TempFolder folder;
     const Grid grid = makeGrid();
-    const std::string terrain7 = folder + "/terrain_7400_binary.fbx";
-    const std::string terrain6 = folder + "/terrain_6100_ascii.fbx";
+    const std::string terrain7 = folder.file("terrain_7400_binary.fbx");
+    const std::string terrain6 = folder.file("terrain_6100_ascii.fbx");
     writeFile(terrain7, binaryTerrain(grid));
     writeFile(terrain6, asciiTerrain(grid));
 
@@ -248,15 +243,15 @@ int main(int argc, char** argv) {
                                     "max_transformed_skin_6100_ascii.fbx",
                                     "maya_anim_interpolation_6100_ascii.fbx",
                                     "maya_game_sausage_6100_ascii_wiggle.fbx"};
-    if (std::filesystem::is_directory(kFixtures)) {
+    if (haveFbxFixtures()) {
         for (const char* name : bothRead) {
-            const std::string path = kFixtures + "/" + name;
+            const std::string path = (fbxFixtureFolder() / name).string();
             benchmark::RegisterBenchmark((std::string("Ours/") + name).c_str(), importOurs, path);
             benchmark::RegisterBenchmark((std::string("Assimp/") + name).c_str(), importAssimp, path);
         }
         for (const char* name : oursOnly) {
             benchmark::RegisterBenchmark((std::string("Ours/") + name).c_str(), importOurs,
-                                         kFixtures + "/" + name);
+                                         (fbxFixtureFolder() / name).string());
         }
     }
     benchmark::RegisterBenchmark("Ours/terrain_40k_triangles_7400_binary", importOurs, terrain7)
@@ -269,8 +264,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (std::getenv("FBX_BENCH_KEEP") == nullptr) {
-        std::filesystem::remove_all(folder);
-    }
     return 0;
 }

@@ -26,16 +26,19 @@ NxReal terrainHeight(NxReal x, NxReal z) {
 MeshGeometry terrain() {
     MeshGeometry g;
     const NxReal x0 = -kCellsX * kCellSize / 2, z0 = -kCellsZ * kCellSize / 2;
-    for (int i = 0; i <= kCellsX; ++i)
+    for (int i = 0; i <= kCellsX; ++i) {
         for (int k = 0; k <= kCellsZ; ++k) {
             const NxReal x = x0 + i * kCellSize, z = z0 + k * kCellSize;
             g.points.push_back(NxVec3(x, terrainHeight(x, z), z));
         }
+    }
     auto at = [](int i, int k) { return NxU32(i * (kCellsZ + 1) + k); };
-    for (int i = 0; i < kCellsX; ++i)
-        for (int k = 0; k < kCellsZ; ++k)
+    for (int i = 0; i < kCellsX; ++i) {
+        for (int k = 0; k < kCellsZ; ++k) {
             g.indices.insert(g.indices.end(), {at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i, k),
                                                at(i + 1, k + 1), at(i + 1, k)});
+        }
+    }
     return g;
 }
 
@@ -57,8 +60,9 @@ public:
         scene->createActor(desc)->setGroup(6);
 
         addMover(2.0f, 0.5f, NxVec3(0, 5, 0), 2.4f); // the player walking
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             addMover(0.5f, 1.0f, NxVec3(NxReal(i * 10 - 30), 10, -20), 1.0f)->getActor()->setGroup(3);
+        }
         for (int i = 0; i < 20; ++i) {
             const NxReal a = NxReal(i) * 0.314f;
             addMover(1.0f, 2.0f, NxVec3(40 * std::cos(a), 10, 40 * std::sin(a)), 1.0f)
@@ -66,8 +70,9 @@ public:
                 ->setGroup(2);
         }
         std::srand(1);
-        for (int i = 0; i < kParticles / kPerFrame; ++i)
+        for (int i = 0; i < kParticles / kPerFrame; ++i) {
             frame();
+        }
     }
 
     // Each controller moved once, as the level moves them, then one physics step.
@@ -104,8 +109,9 @@ private:
         for (int n = 0; n < kPerFrame; ++n, next = (next + 1) % kParticles) {
             const int explosion = (next / kPerExplosion) % kExplosionPoints;
             const NxReal x = NxReal(explosion * 8 - 40), z = -10;
-            if (particles[next])
+            if (particles[next]) {
                 scene->releaseActor(*particles[next]);
+            }
             NxActor* p = particles[next] =
                 capsuleActor(0.001f, 0.05f, NxVec3(x, terrainHeight(x, z) + 0.5f, z));
             p->getShapes()[0]->setGroup(9);
@@ -126,8 +132,9 @@ private:
 
 void BM_PhysicsFrame(benchmark::State& state) {
     HeaviestLoad load;
-    for (auto _ : state)
+    for (auto _ : state) {
         load.frame();
+    }
 }
 BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Loading a 1024 × 1024 texture the way the game does: read, flip to bottom-up rows, convert to
 // 24 bits. Bytes processed are the decoded pixels at the file's own depth.
 
+#include "TempFolder.h"
 #include "TgaConvert.h"
 #include "TgaRead.h"
 #include "TgaWrite.h"
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,9 @@ std::vector<uint8_t> texturePixels(int bytesPerPixel) {
             pixels.push_back(static_cast<uint8_t>(tile * 3 + detail));
             pixels.push_back(static_cast<uint8_t>(tile * 5 + detail));
             pixels.push_back(static_cast<uint8_t>(tile * 7));
-            if (bytesPerPixel == 4)
+            if (bytesPerPixel == 4) {
                 pixels.push_back(static_cast<uint8_t>((tile & 1) ? 255 : 128));
+            }
         }
     }
     return pixels;
@@ -40,25 +41,18 @@ std::vector<uint8_t> texturePixels(int bytesPerPixel) {
 class TextureFiles {
 public:
     TextureFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tga_bench_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
         std::vector<uint8_t> rgba = texturePixels(4);
         std::vector<uint8_t> bgr = texturePixels(3);
         if (tgaWriteBgrRle(rle32().c_str(), rgba.data(), size, size, 32) != TGA_OK ||
-            tgaWriteBgr(raw24().c_str(), bgr.data(), size, size, 24) != TGA_OK)
+            tgaWriteBgr(raw24().c_str(), bgr.data(), size, size, 24) != TGA_OK) {
             std::abort();
+        }
     }
-    ~TextureFiles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string rle32() const { return folder + "/rle32.tga"; }
-    std::string raw24() const { return folder + "/raw24.tga"; }
+    std::string rle32() const { return folder.file("rle32.tga"); }
+    std::string raw24() const { return folder.file("raw24.tga"); }
 
 private:
-    std::string folder;
+    TempFolder folder;
 };
 
 const TextureFiles& textureFiles() {
@@ -75,10 +69,12 @@ void loadTexture(benchmark::State& state, const std::string& path) {
             return;
         }
         bytes += int64_t(image.width) * image.height * image.pixelDepth / 8;
-        if (tgaIsRightToLeft(&image))
+        if (tgaIsRightToLeft(&image)) {
             tgaFlipHorizontal(&image);
-        if (tgaIsTopToBottom(&image))
+        }
+        if (tgaIsTopToBottom(&image)) {
             tgaFlipVertical(&image);
+        }
         tgaConvertDepth(&image, 24);
         benchmark::DoNotOptimize(image.imageData);
         tgaFree(&image);

@@ -10,7 +10,7 @@ function(herder_add_test name)
                        DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
-# herder_add_fuzzer(NAME SOURCE file.cpp LIBS lib1 lib2)
+# herder_add_fuzzer(NAME SOURCES file.cpp LIBS lib1 lib2)
 # A libFuzzer program; only configured in the fuzz build (HERDER_FUZZ=ON).
 function(herder_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

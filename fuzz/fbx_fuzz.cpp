@@ -1,11 +1,9 @@
 // Feeds arbitrary bytes to the FBX reader as a file and walks everything the game reads from a scene.
+#include "TempFolder.h"
 #include "fbxsdk.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -124,11 +122,10 @@ void walkTakes(KFbxScene& scene) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "fbx_fuzz_input_" + std::to_string(getpid()) + ".fbx";
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    // The importer takes a file name, so each input goes through a file in a folder of the run's own.
+    static const TempFolder folder;
+    static const std::string path = folder.file("input.fbx");
+    writeFile(path, std::string(reinterpret_cast<const char*>(data), size));
     KFbxSdkManager* manager = KFbxSdkManager::CreateKFbxSdkManager();
     KFbxImporter* importer = KFbxImporter::Create(manager, "");
     KFbxScene* scene = KFbxScene::Create(manager, "");

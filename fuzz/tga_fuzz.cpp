@@ -1,33 +1,37 @@
 // Feeds arbitrary bytes to the TGA reader as a file and runs what the game does with every texture.
 
+#include "TempFolder.h"
 #include "TgaConvert.h"
 #include "TgaRead.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
-// The reader takes a file name, so the input goes through a file of its own in the working folder.
+// The reader takes a file name, so each input goes through a file in a folder of the run's own.
 bool writeInput(const char* path, const uint8_t* data, size_t size) {
     FILE* file = std::fopen(path, "wb");
-    if (!file)
+    if (!file) {
         return false;
+    }
     const bool written = std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && written;
 }
 
 void loadLikeATexture(const char* path) {
     TgaImage image;
-    if (tgaRead(&image, path) != TGA_OK)
+    if (tgaRead(&image, path) != TGA_OK) {
         return;
-    if (tgaIsRightToLeft(&image))
+    }
+    if (tgaIsRightToLeft(&image)) {
         tgaFlipHorizontal(&image);
-    if (tgaIsTopToBottom(&image))
+    }
+    if (tgaIsTopToBottom(&image)) {
         tgaFlipVertical(&image);
+    }
     tgaConvertDepth(&image, 24);
     tgaFree(&image);
 }
@@ -36,8 +40,9 @@ void loadLikeATexture(const char* path) {
 // inputs cost a second each and starve the search of the decoder's real paths. The size limit and its
 // refusal are covered by the unit tests, so the fuzzer keeps to images of at most 65536 pixels.
 bool declaresHugeImage(const uint8_t* data, size_t size) {
-    if (size < 16)
+    if (size < 16) {
         return false;
+    }
     const uint32_t width = data[12] | (data[13] << 8);
     const uint32_t height = data[14] | (data[15] << 8);
     return width * height > (1u << 16);
@@ -46,15 +51,13 @@ bool declaresHugeImage(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (declaresHugeImage(data, size))
+    if (declaresHugeImage(data, size)) {
         return 0;
-    char path[] = "fuzz_tga_XXXXXX";
-    const int descriptor = mkstemp(path);
-    if (descriptor < 0)
-        std::abort();
-    close(descriptor);
-    if (writeInput(path, data, size))
-        loadLikeATexture(path);
-    unlink(path);
+    }
+    static const TempFolder folder;
+    static const std::string path = folder.file("input.tga");
+    if (writeInput(path.c_str(), data, size)) {
+        loadLikeATexture(path.c_str());
+    }
     return 0;
 }

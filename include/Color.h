@@ -1,5 +1,4 @@
-#ifndef HERDER_COLOR_H
-#define HERDER_COLOR_H
+#pragma once
 
 // An RGBA colour; the four floats are contiguous, so a Color is an RGBA array for OpenGL.
 // No range is enforced until clampTo01.
@@ -34,5 +33,3 @@ static const Color BLUE(0.0f, 0.0f, 1.0f, 1.0f);
 static const Color CYAN(0.0f, 1.0f, 1.0f, 1.0f);
 static const Color MAGENTA(1.0f, 0.0f, 1.0f, 1.0f);
 static const Color YELLOW(1.0f, 1.0f, 0.0f, 1.0f);
-
-#endif

@@ -6,6 +6,7 @@
 class Renderer;
 class Physics;
 class Settings;
+class HUD;
 
 // The central service: owns the renderer and the physics wrapper, holds the three numeric settings and
 // the window and clip-plane values, and runs one frame per display callback.
@@ -32,6 +33,10 @@ public:
     void setSettings(Settings* reader);
     void loadSettings();
     bool isExtensionSupported(const char* name);
+    // Whether the blank-separated list names the extension as a whole word; false for a null list.
+    static bool listsExtension(const char* extensions, const char* name);
+    // The level's HUD, or null while the renderer or the level is missing.
+    HUD* levelHud() const;
 
 private:
     friend class Singleton<Engine>;

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 // How a model hands its triangles to OpenGL.
 enum RenderMode {
     RENDER_IMMEDIATE = 0,
@@ -74,6 +76,10 @@ public:
     bool listBuilt[3];
     bool vbosBuilt;
     int takeIndex;
+    // The FBX file given to load, for the log lines that name it.
+    std::string fileName;
+    // Number of entries of uvs.
+    int uvCount;
 
     FBXModel();
     ~FBXModel();
@@ -110,4 +116,41 @@ public:
     void createVbos();
     void deleteVbos();
     void uploadVertices();
+
+protected:
+    // What every asset's constructor does: name the texture, mark the model animated, load the file,
+    // then set the drawing scale (loading runs at scale 1).
+    void loadAsset(const char* fbxFile, const char* tgaFile, float assetScale, bool isAnimated);
+
+private:
+    // Loading steps.
+    void readMesh(KFbxNode* node);
+    void readMaterials(KFbxLayer* layer);
+    void readTextures(KFbxLayerElementTexture* element, KFbxMesh* fbxMesh);
+    bool readTexture(KFbxTexture* texture);
+    bool refuseTexture(const char* file);
+    void dropMissingTexture();
+    void uploadTexture();
+    void flattenPoints(const KFbxVector4* points, float* out);
+    void logBadIndices();
+
+    // Animation steps.
+    void fetchBufferEntryPoints();
+    bool hasSkinnedTake();
+    void bakeAnimation();
+    void bakeBindPose();
+    void blendFrames(int from, int to, float weight, float* out);
+
+    // Drawing steps.
+    void beginDraw(bool clientArrays);
+    void endDraw(bool clientArrays);
+    void enableClientArrays();
+    void disableClientArrays();
+    void setClientPointers();
+    void setBufferPointers();
+
+    // A file that needs its out-of-range indices skipped says so once.
+    bool badIndicesLogged;
+    // A texture that failed to read has logged its own line.
+    bool textureFailed;
 };

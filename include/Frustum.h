@@ -1,5 +1,4 @@
-#ifndef HERDER_FRUSTUM_H
-#define HERDER_FRUSTUM_H
+#pragma once
 
 #include "Vector3D.h"
 
@@ -48,5 +47,3 @@ public:
     // OUTSIDE, INTERSECT or INSIDE; a sphere touching a plane from either side is not outside it.
     int sphereInFrustum(const Vector3D& p, float radius) const;
 };
-
-#endif

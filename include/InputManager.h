@@ -43,4 +43,7 @@ public:
 private:
     friend class Singleton<InputManager>;
     InputManager();
+    // The held flag of a walking or turning key, or null for any other key.
+    bool* heldFlag(unsigned char key);
+    void cycleRenderMode();
 };

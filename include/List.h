@@ -1,5 +1,4 @@
-#ifndef HERDER_LIST_H
-#define HERDER_LIST_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -57,5 +56,3 @@ public:
 private:
     std::vector<List> lists;
 };
-
-#endif

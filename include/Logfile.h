@@ -1,5 +1,4 @@
-#ifndef HERDER_LOGFILE_H
-#define HERDER_LOGFILE_H
+#pragma once
 
 #include "Singleton.h"
 
@@ -30,5 +29,3 @@ private:
     FILE* file;
     std::ofstream stream;
 };
-
-#endif

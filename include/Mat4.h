@@ -1,5 +1,4 @@
-#ifndef HERDER_MAT4_H
-#define HERDER_MAT4_H
+#pragma once
 
 #include "MathVector.h"
 
@@ -93,5 +92,3 @@ private:
 };
 
 Mat4 operator*(float s, const Mat4& m);
-
-#endif

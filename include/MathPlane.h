@@ -1,5 +1,4 @@
-#ifndef HERDER_MATHPLANE_H
-#define HERDER_MATHPLANE_H
+#pragma once
 
 #include "MathVector.h"
 
@@ -27,5 +26,3 @@ public:
     MathPlane lerp(const MathPlane& p2, float factor) const;
     bool operator==(const MathPlane& p) const;
 };
-
-#endif

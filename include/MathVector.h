@@ -1,5 +1,4 @@
-#ifndef HERDER_MATHVECTOR_H
-#define HERDER_MATHVECTOR_H
+#pragma once
 
 // The maths library's float vectors. Rotations take degrees in double precision and are right-handed:
 // seen from the tip of the axis, a positive angle turns counter-clockwise. Each rotating or packing
@@ -96,5 +95,3 @@ private:
 };
 
 Vec4 operator*(float s, const Vec4& v);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef HERDER_MATRIX4X4_H
-#define HERDER_MATRIX4X4_H
+#pragma once
 
 #include "Vector3D.h"
 
@@ -22,5 +21,3 @@ public:
 private:
     Matrix4x4& setPlaneRotation(float radians, int i, int j);
 };
-
-#endif

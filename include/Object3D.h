@@ -63,6 +63,7 @@ public:
 
     void setPosition(Vector3D p);
     Vector3D getPosition() const;
+    // Stores d as given; the yaw follows its heading, and a zero d keeps the yaw.
     void setDirection(Vector3D d);
     Vector3D getDirection() const;
     void turn(float degrees);
@@ -71,6 +72,7 @@ public:
     void setBoundingRadius(float radius);
 
     void createActor(float height, float radius);
+    // Without a controller from the physics the object goes on without one (a log line names it).
     void createController(float height, float radius);
     void setControllerVelocity(Vector3D v);
     void moveController(float dt);
@@ -93,4 +95,11 @@ public:
     void clearStopped();
     void orbit(float degrees);
     void pitch(float degrees);
+
+private:
+    // The goal's rule: lost without live sheep, won with three sheep near it.
+    void testGameEnd();
+    bool isCulled() const;
+    void applyMaterial(bool use, GLenum name, const float* value) const;
+    void applyShininess(bool use, float value) const;
 };

@@ -29,6 +29,10 @@ public:
     void render();
     void drawScene();
     void drawTestScene(float angle);
+
+private:
+    void placeLight();
+    void followPlayer();
 };
 
 void drawNode(Node* node);

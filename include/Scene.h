@@ -2,6 +2,7 @@
 
 #include "Vector3D.h"
 
+#include <string>
 #include <vector>
 
 class List;
@@ -46,4 +47,19 @@ public:
     void setFrameTime(float seconds);
     void callSheep(Vector3D target);
     void launchRocket(Vector3D position, Vector3D velocity, Vector3D acceleration);
+
+private:
+    // A model that cannot be imported ends start-up with a message naming its file and exit status 1.
+    void loadModels();
+    void addLevelMesh(FBXModel* meshModel, const char* meshName, bool turned, int group, Vector3D placement);
+    void addSky();
+    void addGoal();
+    void addPlayer();
+    void addSheep(int index);
+    void addMarker();
+    void applyRenderMode();
+    void moveControllers();
+    void tickSecond();
+    void spawnWolf();
+    static std::string numberedName(const char* prefix, int number);
 };

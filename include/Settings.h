@@ -1,5 +1,4 @@
-#ifndef HERDER_SETTINGS_H
-#define HERDER_SETTINGS_H
+#pragma once
 
 #include <fstream>
 #include <string>
@@ -24,5 +23,3 @@ private:
     // One line of at most 299 characters and its terminating NUL.
     char curcstr[300];
 };
-
-#endif

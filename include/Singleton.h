@@ -1,5 +1,4 @@
-#ifndef HERDER_SINGLETON_H
-#define HERDER_SINGLETON_H
+#pragma once
 
 // Base of the program's global services: one instance of T, made on first use and kept until the
 // process ends. It is never deleted, so a service may be used from anywhere up to exit.
@@ -24,5 +23,3 @@ private:
 
 template <typename T>
 T* Singleton<T>::instance = nullptr;
-
-#endif

@@ -30,6 +30,24 @@ struct TgaImage {
     uint8_t* imageData;
 };
 
+// What TgaImage::imageType says the pixels are; each RLE form is its plain form plus 8.
+enum TgaImageType {
+    TGA_TYPE_NONE = 0,
+    TGA_TYPE_COLOR_MAPPED = 1,
+    TGA_TYPE_TRUE_COLOR = 2,
+    TGA_TYPE_MONO = 3,
+    TGA_TYPE_RLE_COLOR_MAPPED = 9,
+    TGA_TYPE_RLE_TRUE_COLOR = 10,
+    TGA_TYPE_RLE_MONO = 11,
+};
+
+// The fields of TgaImage::imageDescriptor.
+enum TgaDescriptorBits {
+    TGA_DESCRIPTOR_ALPHA_BITS = 0x0F,
+    TGA_DESCRIPTOR_RIGHT_TO_LEFT = 0x10,
+    TGA_DESCRIPTOR_TOP_TO_BOTTOM = 0x20,
+};
+
 // Every function that can fail returns one of these; tgaErrorText gives their texts.
 enum TgaCode {
     TGA_OK = 0,

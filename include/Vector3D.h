@@ -1,5 +1,4 @@
-#ifndef HERDER_VECTOR3D_H
-#define HERDER_VECTOR3D_H
+#pragma once
 
 // The game's vector: positions, directions, velocities and offsets. All arithmetic is single precision;
 // it reads and writes x, y and z only, and every new vector it builds has w = 1.
@@ -28,5 +27,3 @@ public:
     // Writes "vector/x/y/z" to the log (defined with the engine).
     void logPosition() const;
 };
-
-#endif

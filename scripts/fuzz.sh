@@ -22,7 +22,7 @@ while read -r name seconds extras; do
     [[ -d "$root/$extra" ]] && seeds+=("$root/$extra")
   done
   mkdir -p "$work/$name/corpus"
-  # Each target runs in its own folder: the fuzz inputs are written there as temporary files.
+  # Each target runs in its own folder, where libFuzzer keeps its corpus and the log.
   (cd "$work/$name" && "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
      -print_final_stats=1 corpus "${seeds[@]}" >log.txt 2>&1) &
   pids+=($!)

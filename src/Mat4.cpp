@@ -1,5 +1,6 @@
 #include "Mat4.h"
 
+#include "ColumnMajor.h"
 #include "MathRotation.h"
 
 #include <cmath>
@@ -42,8 +43,7 @@ Vec4 Mat4::getColumn(int i) const {
 }
 
 void Mat4::loadIdentity() {
-    loadZero();
-    e[0] = e[5] = e[10] = e[15] = 1.0f;
+    writeIdentity(e);
 }
 
 void Mat4::loadZero() {
@@ -277,11 +277,7 @@ void Mat4::setUniformScale(float s) {
 void Mat4::setPlaneRotation(double degrees, int i, int j) {
     float s, c;
     mathRotation::sineCosine(degrees, s, c);
-    loadIdentity();
-    e[i * 4 + i] = c;
-    e[i * 4 + j] = s;
-    e[j * 4 + i] = -s;
-    e[j * 4 + j] = c;
+    writePlaneRotation(e, i, j, s, c);
 }
 
 void Mat4::setRotationX(double degrees) {

@@ -1,5 +1,4 @@
-#ifndef HERDER_MATHROTATION_H
-#define HERDER_MATHROTATION_H
+#pragma once
 
 // Angle handling shared by the maths library's vectors and matrices (not part of its interface).
 
@@ -17,5 +16,3 @@ void sineCosine(double degrees, float& s, float& c);
 void axisRotationRows(double degrees, const Vec3& axis, Vec3 rows[3]);
 
 } // namespace mathRotation
-
-#endif

@@ -1,5 +1,7 @@
 #include "Matrix4x4.h"
 
+#include "ColumnMajor.h"
+
 #include <cmath>
 
 Matrix4x4::Matrix4x4() {
@@ -7,23 +9,11 @@ Matrix4x4::Matrix4x4() {
 }
 
 void Matrix4x4::loadIdentity() {
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            m[c * 4 + r] = (r == c) ? 1.0f : 0.0f;
-        }
-    }
+    writeIdentity(m);
 }
 
-// A rotation in the plane of axes i and j (turning i towards j), from the identity, so that any earlier
-// content, a translation included, is dropped.
 Matrix4x4& Matrix4x4::setPlaneRotation(float radians, int i, int j) {
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    loadIdentity();
-    m[i * 4 + i] = c;
-    m[i * 4 + j] = s;
-    m[j * 4 + i] = -s;
-    m[j * 4 + j] = c;
+    writePlaneRotation(m, i, j, std::sin(radians), std::cos(radians));
     return *this;
 }
 

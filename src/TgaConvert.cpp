@@ -11,8 +11,9 @@ namespace {
 bool resizeImageData(TgaImage* image, size_t bytes) {
     // realloc to 0 bytes would free the buffer while reporting a failure.
     void* resized = std::realloc(image->imageData, std::max<size_t>(bytes, 1));
-    if (!resized)
+    if (!resized) {
         return false;
+    }
     image->imageData = static_cast<uint8_t*>(resized);
     return true;
 }
@@ -53,22 +54,25 @@ void dropColorMap(TgaImage* image) {
 } // namespace
 
 int tgaFlipHorizontal(TgaImage* image) {
-    if (!tgaIsPixelDepth(image->pixelDepth))
+    if (!tgaIsPixelDepth(image->pixelDepth)) {
         return TGA_BAD_PIXEL_DEPTH;
+    }
     const size_t pixelSize = tgaBytesPerPixel(image->pixelDepth);
     const size_t width = image->width;
     for (size_t y = 0; y < image->height; ++y) {
         uint8_t* row = image->imageData + y * width * pixelSize;
-        for (size_t x = 0; x < width / 2; ++x)
+        for (size_t x = 0; x < width / 2; ++x) {
             swapPixels(row + x * pixelSize, row + (width - 1 - x) * pixelSize, pixelSize);
+        }
     }
-    image->imageDescriptor ^= 0x10;
+    image->imageDescriptor ^= TGA_DESCRIPTOR_RIGHT_TO_LEFT;
     return TGA_OK;
 }
 
 int tgaFlipVertical(TgaImage* image) {
-    if (!tgaIsPixelDepth(image->pixelDepth))
+    if (!tgaIsPixelDepth(image->pixelDepth)) {
         return TGA_BAD_PIXEL_DEPTH;
+    }
     const size_t pixelSize = tgaBytesPerPixel(image->pixelDepth);
     const size_t rowBytes = image->width * pixelSize;
     for (size_t y = 0; y < image->height / 2u; ++y) {
@@ -77,66 +81,81 @@ int tgaFlipVertical(TgaImage* image) {
         // Exchanging two rows pixel by pixel is exchanging their bytes.
         std::swap_ranges(upper, upper + rowBytes, lower);
     }
-    image->imageDescriptor ^= 0x20;
+    image->imageDescriptor ^= TGA_DESCRIPTOR_TOP_TO_BOTTOM;
     return TGA_OK;
 }
 
 int tgaUnmapColors(TgaImage* image) {
-    if (!tgaIsColorMapped(image))
+    if (!tgaIsColorMapped(image)) {
         return TGA_NOT_COLOR_MAPPED;
-    if (image->pixelDepth != 8)
+    }
+    if (image->pixelDepth != 8) {
         return TGA_BAD_PIXEL_DEPTH;
+    }
     const uint8_t entryDepth = image->colorMapDepth;
-    if (!tgaIsPixelDepth(entryDepth))
+    if (!tgaIsPixelDepth(entryDepth)) {
         return TGA_BAD_COLOR_MAP_DEPTH;
-    if (!growImageData(image, entryDepth))
+    }
+    if (!growImageData(image, entryDepth)) {
         return TGA_OUT_OF_MEMORY;
+    }
     const size_t entrySize = tgaBytesPerPixel(entryDepth);
     const size_t entries = static_cast<size_t>(image->colorMapOrigin) + image->colorMapLength;
     for (size_t index = tgaPixelCount(image); index-- > 0;) {
         const uint8_t value = image->imageData[index];
-        if (value >= entries)
+        if (value >= entries) {
             return TGA_INDEX_OUT_OF_RANGE;
+        }
         std::memcpy(image->imageData + index * entrySize, image->colorMapData + value * entrySize, entrySize);
     }
-    image->imageType = 2;
+    image->imageType = TGA_TYPE_TRUE_COLOR;
     image->pixelDepth = entryDepth;
     dropColorMap(image);
     return TGA_OK;
 }
 
 int tgaConvertDepth(TgaImage* image, uint8_t bits) {
-    if (!tgaIsTrueColorDepth(bits) || !tgaIsPixelDepth(image->pixelDepth))
+    if (!tgaIsTrueColorDepth(bits) || !tgaIsPixelDepth(image->pixelDepth)) {
         return TGA_BAD_PIXEL_DEPTH;
-    if (int code = expandColorMap(image))
+    }
+    if (int code = expandColorMap(image)) {
         return code;
+    }
     const uint8_t oldDepth = image->pixelDepth;
-    if (oldDepth == bits)
+    if (oldDepth == bits) {
         return TGA_OK;
+    }
     const size_t count = tgaPixelCount(image);
     if (oldDepth < bits) {
-        if (!growImageData(image, bits))
+        if (!growImageData(image, bits)) {
             return TGA_OUT_OF_MEMORY;
-        for (size_t index = count; index-- > 0;)
+        }
+        for (size_t index = count; index-- > 0;) {
             convertPixel(image, index, oldDepth, bits);
+        }
     } else {
-        for (size_t index = 0; index < count; ++index)
+        for (size_t index = 0; index < count; ++index) {
             convertPixel(image, index, oldDepth, bits);
-        if (!resizeImageData(image, count * tgaBytesPerPixel(bits)))
+        }
+        if (!resizeImageData(image, count * tgaBytesPerPixel(bits))) {
             return TGA_OUT_OF_MEMORY;
+        }
     }
     image->pixelDepth = bits;
     return TGA_OK;
 }
 
 int tgaDesaturate(TgaImage* image, int rWeight, int gWeight, int bWeight, int divisor) {
-    if (tgaIsMono(image))
+    if (tgaIsMono(image)) {
         return TGA_IMAGE_IS_MONO;
-    if (int code = expandColorMap(image))
+    }
+    if (int code = expandColorMap(image)) {
         return code;
+    }
     const uint8_t depth = image->pixelDepth;
-    if (!tgaIsTrueColorDepth(depth))
+    if (!tgaIsTrueColorDepth(depth)) {
         return TGA_BAD_PIXEL_DEPTH;
+    }
     const size_t count = tgaPixelCount(image);
     for (size_t index = 0; index < count; ++index) {
         uint8_t b, g, r;
@@ -147,10 +166,11 @@ int tgaDesaturate(TgaImage* image, int rWeight, int gWeight, int bWeight, int di
                                divisor;
         image->imageData[index] = static_cast<uint8_t>(grey & 0xFF);
     }
-    if (!resizeImageData(image, count))
+    if (!resizeImageData(image, count)) {
         return TGA_OUT_OF_MEMORY;
+    }
     image->pixelDepth = 8;
-    image->imageType = 3;
+    image->imageType = TGA_TYPE_MONO;
     return TGA_OK;
 }
 
@@ -172,8 +192,9 @@ int tgaDesaturateMean(TgaImage* image) {
 
 int tgaSwapRedBlue(TgaImage* image) {
     const uint8_t depth = image->pixelDepth;
-    if (!tgaIsTrueColorDepth(depth))
+    if (!tgaIsTrueColorDepth(depth)) {
         return TGA_BAD_PIXEL_DEPTH;
+    }
     const size_t count = tgaPixelCount(image);
     for (size_t index = 0; index < count; ++index) {
         uint8_t* pixel = image->imageData + index * tgaBytesPerPixel(depth);

@@ -30,8 +30,9 @@ const char* const codeTexts[] = {
 const int codeCount = sizeof(codeTexts) / sizeof(codeTexts[0]);
 
 void setIfWanted(uint8_t* component, uint8_t value) {
-    if (component)
+    if (component) {
         *component = value;
+    }
 }
 
 // A 16-bit pixel's 5-bit field, widened to 8 bits.
@@ -51,8 +52,9 @@ void tgaFree(TgaImage* image) {
 }
 
 const char* tgaErrorText(int code) {
-    if (code < 0 || code >= codeCount)
+    if (code < 0 || code >= codeCount) {
         return "unknown error code";
+    }
     return codeTexts[code];
 }
 
@@ -61,37 +63,39 @@ void tgaInitImage(TgaImage* image, uint8_t* data, uint16_t width, uint16_t heigh
     image->width = width;
     image->height = height;
     image->pixelDepth = pixelDepth;
-    image->imageDescriptor = 0x20;
+    image->imageDescriptor = TGA_DESCRIPTOR_TOP_TO_BOTTOM;
     image->imageData = data;
 }
 
 int tgaAlphaBits(const TgaImage* image) {
-    return image->imageDescriptor & 0x0F;
+    return image->imageDescriptor & TGA_DESCRIPTOR_ALPHA_BITS;
 }
 
 int tgaIsRightToLeft(const TgaImage* image) {
-    return (image->imageDescriptor & 0x10) != 0;
+    return (image->imageDescriptor & TGA_DESCRIPTOR_RIGHT_TO_LEFT) != 0;
 }
 
 int tgaIsTopToBottom(const TgaImage* image) {
-    return (image->imageDescriptor & 0x20) != 0;
+    return (image->imageDescriptor & TGA_DESCRIPTOR_TOP_TO_BOTTOM) != 0;
 }
 
 int tgaIsColorMapped(const TgaImage* image) {
-    return image->imageType == 1 || image->imageType == 9;
+    return image->imageType == TGA_TYPE_COLOR_MAPPED || image->imageType == TGA_TYPE_RLE_COLOR_MAPPED;
 }
 
 int tgaIsRle(const TgaImage* image) {
-    return image->imageType == 9 || image->imageType == 10 || image->imageType == 11;
+    return image->imageType == TGA_TYPE_RLE_COLOR_MAPPED || image->imageType == TGA_TYPE_RLE_TRUE_COLOR ||
+           image->imageType == TGA_TYPE_RLE_MONO;
 }
 
 int tgaIsMono(const TgaImage* image) {
-    return image->imageType == 3 || image->imageType == 11;
+    return image->imageType == TGA_TYPE_MONO || image->imageType == TGA_TYPE_RLE_MONO;
 }
 
 uint8_t* tgaPixelAddress(TgaImage* image, uint16_t x, uint16_t y) {
-    if (x >= image->width || y >= image->height)
+    if (x >= image->width || y >= image->height) {
         return nullptr;
+    }
     const size_t column = tgaIsRightToLeft(image) ? image->width - 1u - x : x;
     const size_t row = tgaIsTopToBottom(image) ? y : image->height - 1u - y;
     return image->imageData + (row * image->width + column) * tgaBytesPerPixel(image->pixelDepth);

@@ -6,6 +6,12 @@
 
 #include <cstddef>
 
+// An RLE packet's header byte: the run flag, and the pixel count less one.
+enum TgaPacketBits {
+    TGA_PACKET_RUN = 0x80,
+    TGA_PACKET_COUNT = 0x7F,
+};
+
 // Sizes are counted in size_t, where no product of the 16-bit header fields can overflow.
 inline size_t tgaPixelCount(const TgaImage* image) {
     return static_cast<size_t>(image->width) * image->height;
@@ -35,14 +41,14 @@ inline int tgaCheckColorMapType(const TgaImage* image) {
 
 inline int tgaCheckImageType(const TgaImage* image) {
     switch (image->imageType) {
-    case 0:
+    case TGA_TYPE_NONE:
         return TGA_NO_IMAGE_DATA;
-    case 1:
-    case 2:
-    case 3:
-    case 9:
-    case 10:
-    case 11:
+    case TGA_TYPE_COLOR_MAPPED:
+    case TGA_TYPE_TRUE_COLOR:
+    case TGA_TYPE_MONO:
+    case TGA_TYPE_RLE_COLOR_MAPPED:
+    case TGA_TYPE_RLE_TRUE_COLOR:
+    case TGA_TYPE_RLE_MONO:
         return TGA_OK;
     default:
         return TGA_BAD_IMAGE_TYPE;
@@ -50,18 +56,22 @@ inline int tgaCheckImageType(const TgaImage* image) {
 }
 
 inline int tgaCheckColorMapPresence(const TgaImage* image) {
-    if (tgaIsColorMapped(image) && image->colorMapType == 0)
+    if (tgaIsColorMapped(image) && image->colorMapType == 0) {
         return TGA_MISSING_COLOR_MAP;
-    if (!tgaIsColorMapped(image) && image->colorMapType == 1)
+    }
+    if (!tgaIsColorMapped(image) && image->colorMapType == 1) {
         return TGA_EXTRA_COLOR_MAP;
+    }
     return TGA_OK;
 }
 
 inline int tgaCheckColorMap(const TgaImage* image) {
-    if (image->colorMapType != 1)
+    if (image->colorMapType != 1) {
         return TGA_OK;
-    if (image->colorMapLength == 0)
+    }
+    if (image->colorMapLength == 0) {
         return TGA_EMPTY_COLOR_MAP;
+    }
     return tgaIsTrueColorDepth(image->colorMapDepth) ? TGA_OK : TGA_BAD_COLOR_MAP_DEPTH;
 }
 
@@ -70,8 +80,9 @@ inline int tgaCheckDimensions(const TgaImage* image) {
 }
 
 inline int tgaCheckPixelDepth(const TgaImage* image) {
-    if (!tgaIsPixelDepth(image->pixelDepth))
+    if (!tgaIsPixelDepth(image->pixelDepth)) {
         return TGA_BAD_PIXEL_DEPTH;
+    }
     return tgaIsColorMapped(image) && image->pixelDepth != 8 ? TGA_BAD_PIXEL_DEPTH : TGA_OK;
 }
 

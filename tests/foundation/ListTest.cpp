@@ -1,6 +1,6 @@
 #include "List.h"
 
-#include "ScratchDirectory.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
     std::string forwardNames(const List& list) const { return walk(list, false); }
     std::string backwardNames(const List& list) const { return walk(list, true); }
 
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
     std::vector<std::string> journal;
     RecordingNode a, b, c, d;
 

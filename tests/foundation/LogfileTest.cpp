@@ -1,4 +1,4 @@
-#include "ScratchDirectory.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ int runLoggingProgram(const std::vector<std::string>& calls) {
 
 class LogfileTest : public testing::Test {
 protected:
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
 };
 
 TEST_F(LogfileTest, EachRunStartsANewFile) {

@@ -1,6 +1,6 @@
 #include "Settings.h"
 
-#include "ScratchDirectory.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ void PrintTo(const SettingsCase& c, std::ostream* out) {
 
 class SettingsOrder : public testing::TestWithParam<SettingsCase> {
 protected:
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
 };
 
 TEST_P(SettingsOrder, LookupsAnswerInOneForwardPass) {
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsOrder, testing::ValuesIn(cases),
 
 class SettingsTest : public testing::Test {
 protected:
-    ScratchDirectory scratch;
+    TempWorkingFolder scratch;
 };
 
 TEST_F(SettingsTest, IntegersAreReadLikeAStreamExtraction) {
@@ -174,7 +174,7 @@ TEST(SettingsWithoutAFile, EveryLookupAnswersNull) {
     };
     for (const Case& c : noFileCases) {
         SCOPED_TRACE(c.name);
-        ScratchDirectory scratch;
+        TempWorkingFolder scratch;
         c.prepare();
         Settings settings(c.dontOpen);
         expectLookups(settings, gameLookups("NULL", 0, 0, 0));

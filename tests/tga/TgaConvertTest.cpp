@@ -83,8 +83,9 @@ TEST(TgaConvertDepth, ColorMappedImageEndsAsTrueColorWithoutMap) {
 TEST(TgaUnmapColors, IndexSelectsTheEntryAtItsOwnPosition) {
     TgaImage image = ownedImage(1, 2, 1, 8, {20, 31});
     Bytes entries;
-    for (uint8_t i = 0; i < 16; ++i)
+    for (uint8_t i = 0; i < 16; ++i) {
         entries = entries + Bytes{i, i, i, 0xFF};
+    }
     addColorMap(image, 16, 32, entries);
     EXPECT_EQ(tgaUnmapColors(&image), 0);
     EXPECT_EQ(image.pixelDepth, 32);
@@ -287,8 +288,9 @@ void PrintTo(const FlipCase& c, std::ostream* os) {
 
 Bytes sixPixels(uint8_t pixelDepth, const Bytes& order) {
     Bytes pixels;
-    for (uint8_t value : order)
+    for (uint8_t value : order) {
         pixels = pixels + Bytes(pixelDepth / 8, value);
+    }
     return pixels;
 }
 
@@ -333,10 +335,12 @@ TEST(TgaFlips, OddSizesKeepTheMiddle) {
 
 // What the game does with every texture: rows bottom up, each left to right, blue-green-red.
 void textureSequence(TgaImage* image) {
-    if (tgaIsRightToLeft(image))
+    if (tgaIsRightToLeft(image)) {
         tgaFlipHorizontal(image);
-    if (tgaIsTopToBottom(image))
+    }
+    if (tgaIsTopToBottom(image)) {
         tgaFlipVertical(image);
+    }
     tgaConvertDepth(image, 24);
 }
 

@@ -30,39 +30,48 @@ struct Rgba {
 // 17 × 9, odd on purpose, as seen from its top-left corner: a few colours that tell every corner and
 // row apart, with opaque, half-transparent and fully transparent pixels.
 Rgba knownPixel(int x, int y) {
-    if (x == 0 && y == 0)
+    if (x == 0 && y == 0) {
         return {255, 255, 255, 255};
-    if (x == pictureWidth - 1 && y == pictureHeight - 1)
+    }
+    if (x == pictureWidth - 1 && y == pictureHeight - 1) {
         return {0, 0, 0, 0};
-    if (y == pictureHeight - 1 && x < 4)
+    }
+    if (y == pictureHeight - 1 && x < 4) {
         return {250, 230, 10, 0};
-    if (x >= 2 && x <= 8 && y >= 2 && y <= 6)
+    }
+    if (x >= 2 && x <= 8 && y >= 2 && y <= 6) {
         return {30, 180, 60, 128};
-    if (x >= 12 && x <= 14)
+    }
+    if (x >= 12 && x <= 14) {
         return {20, 40, 220, 255};
+    }
     return {200, 40, 20, 255};
 }
 
 std::vector<Rgba> knownPicture() {
     std::vector<Rgba> picture;
-    for (int y = 0; y < pictureHeight; ++y)
-        for (int x = 0; x < pictureWidth; ++x)
+    for (int y = 0; y < pictureHeight; ++y) {
+        for (int x = 0; x < pictureWidth; ++x) {
             picture.push_back(knownPixel(x, y));
+        }
+    }
     return picture;
 }
 
-void runInFolder(const TempDir& dir, const std::string& command) {
+void runInFolder(const TempFolder& dir, const std::string& command) {
     const std::string line = "cd '" + dir.file("") + "' && " + command;
     ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
 // ImageMagick's decode of a file as 8-bit RGBA, top row first; "-flip" makes it bottom row first.
-std::vector<Rgba> imageMagickDecode(const TempDir& dir, const std::string& file, const std::string& extra) {
+std::vector<Rgba> imageMagickDecode(const TempFolder& dir, const std::string& file,
+                                    const std::string& extra) {
     runInFolder(dir, "convert " + file + " -auto-orient " + extra + " -depth 8 rgba:decoded.rgba");
-    const Bytes bytes = readFile(dir.file("decoded.rgba"));
+    const Bytes bytes = readBytes(dir.file("decoded.rgba"));
     std::vector<Rgba> pixels;
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
         pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
+    }
     return pixels;
 }
 
@@ -119,12 +128,13 @@ class TgaReadsImageMagickFiles : public testing::TestWithParam<ReadCase> {
 protected:
     void SetUp() override {
         Bytes rgba;
-        for (const Rgba& pixel : knownPicture())
+        for (const Rgba& pixel : knownPicture()) {
             rgba = rgba + Bytes{pixel.r, pixel.g, pixel.b, pixel.a};
-        writeFile(dir.file("picture.rgba"), rgba);
+        }
+        writeBytes(dir.file("picture.rgba"), rgba);
     }
 
-    TempDir dir;
+    TempFolder dir;
 };
 
 // The header bytes prove that the file is of the kind the case claims.
@@ -142,7 +152,7 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
     const Orientation& orientation = std::get<1>(GetParam());
     runInFolder(dir, std::string("convert -size 17x9 -depth 8 rgba:picture.rgba ") + kind.options +
                          " -orient " + orientation.name + " im.tga");
-    expectHeader(readFile(dir.file("im.tga")), kind, orientation.bits);
+    expectHeader(readBytes(dir.file("im.tga")), kind, orientation.bits);
     const std::vector<Rgba> expected = imageMagickDecode(dir, "im.tga", "-flip");
 
     ReadResult result = readTga(dir.file("im.tga"));
@@ -150,16 +160,19 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
     TgaImage& image = result.image;
     ASSERT_EQ(image.width, pictureWidth);
     ASSERT_EQ(image.height, pictureHeight);
-    if (tgaIsRightToLeft(&image))
+    if (tgaIsRightToLeft(&image)) {
         tgaFlipHorizontal(&image);
-    if (tgaIsTopToBottom(&image))
+    }
+    if (tgaIsTopToBottom(&image)) {
         tgaFlipVertical(&image);
+    }
     // Alpha counts where the file declares alpha bits; the texture sequence drops it, so take it first.
     const bool compareAlpha = tgaAlphaBits(&image) > 0 && image.pixelDepth >= 16;
     std::vector<uint8_t> alpha(pictureWidth * pictureHeight);
-    for (size_t i = 0; compareAlpha && i < alpha.size(); ++i)
+    for (size_t i = 0; compareAlpha && i < alpha.size(); ++i) {
         tgaUnpackPixel(image.imageData + i * image.pixelDepth / 8, image.pixelDepth, nullptr, nullptr,
                        nullptr, &alpha[i]);
+    }
     ASSERT_EQ(tgaConvertDepth(&image, 24), 0);
     ASSERT_EQ(expected.size(), static_cast<size_t>(pictureWidth * pictureHeight));
 
@@ -226,7 +239,7 @@ using WriteCase = std::tuple<WrittenByModule, Orientation>;
 
 class ImageMagickReadsModuleFiles : public testing::TestWithParam<WriteCase> {
 protected:
-    TempDir dir;
+    TempFolder dir;
 };
 
 // Grey files carry the known picture's green channel.
@@ -237,12 +250,13 @@ Rgba asWritten(const Rgba& pixel, uint8_t imageType) {
 // Stores one pixel of the picture at depth bits: grey, colour-map index or packed colour.
 void storePixel(uint8_t* out, const Rgba& pixel, const WrittenByModule& kind,
                 const std::map<Rgba, uint8_t>& palette) {
-    if (kind.colorMapDepth != 0)
+    if (kind.colorMapDepth != 0) {
         *out = palette.at(pixel);
-    else if (kind.pixelDepth == 8)
+    } else if (kind.pixelDepth == 8) {
         *out = pixel.g;
-    else
+    } else {
         tgaPackPixel(out, kind.pixelDepth, pixel.b, pixel.g, pixel.r, pixel.a);
+    }
 }
 
 TEST_P(ImageMagickReadsModuleFiles, ImageMagickSeesTheKnownPicture) {
@@ -252,14 +266,16 @@ TEST_P(ImageMagickReadsModuleFiles, ImageMagickSeesTheKnownPicture) {
 
     // The picture's colours, numbered in order, and their colour-map entries.
     std::map<Rgba, uint8_t> palette;
-    for (const Rgba& pixel : picture)
+    for (const Rgba& pixel : picture) {
         palette.emplace(pixel, 0);
+    }
     Bytes entries;
     uint8_t next = 0;
     for (auto& [color, index] : palette) {
         index = next++;
-        if (kind.colorMapDepth == 0)
+        if (kind.colorMapDepth == 0) {
             continue;
+        }
         uint8_t entry[4];
         tgaPackPixel(entry, kind.colorMapDepth, color.b, color.g, color.r, color.a);
         entries.insert(entries.end(), entry, entry + kind.colorMapDepth / 8);
@@ -283,8 +299,9 @@ TEST_P(ImageMagickReadsModuleFiles, ImageMagickSeesTheKnownPicture) {
                                 orientation.bits | (kind.pixelDepth == 32   ? 8
                                                     : kind.pixelDepth == 16 ? 1
                                                                             : 0));
-    if (kind.colorMapDepth != 0)
+    if (kind.colorMapDepth != 0) {
         addColorMap(image, 0, kind.colorMapDepth, entries);
+    }
     ASSERT_EQ(tgaWrite(dir.file("module.tga").c_str(), &image), 0);
     tgaFree(&image);
 
@@ -295,11 +312,12 @@ TEST_P(ImageMagickReadsModuleFiles, ImageMagickSeesTheKnownPicture) {
         SCOPED_TRACE(testing::Message() << "pixel " << i % pictureWidth << "," << i / pictureWidth);
         const Rgba want = asWritten(picture[i], kind.imageType);
         const Rgba& got = decoded[i];
-        if (depth == 16)
+        if (depth == 16) {
             EXPECT_EQ(std::vector<int>({fiveBitsOf(got.r), fiveBitsOf(got.g), fiveBitsOf(got.b)}),
                       std::vector<int>({want.r >> 3, want.g >> 3, want.b >> 3}));
-        else
+        } else {
             EXPECT_EQ(Bytes({got.r, got.g, got.b}), Bytes({want.r, want.g, want.b}));
+        }
         if (depth == 32) {
             EXPECT_EQ(got.a, want.a);
         } else if (kind.pixelDepth == 16) {

@@ -150,10 +150,12 @@ TEST(TgaErrorText, GivesTheTextOfEveryCode) {
                                  "RLE data is corrupt",
                                  "color map index out of range",
                                  "image is mono"};
-    for (int code = 0; code < 18; ++code)
+    for (int code = 0; code < 18; ++code) {
         EXPECT_STREQ(tgaErrorText(code), texts[code]) << code;
-    for (int code : {18, -1, 1000})
+    }
+    for (int code : {18, -1, 1000}) {
         EXPECT_STREQ(tgaErrorText(code), "unknown error code") << code;
+    }
 }
 
 } // namespace

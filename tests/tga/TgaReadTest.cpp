@@ -92,7 +92,7 @@ TEST(TgaRead, KeepsTheHeaderFieldsReadBeforeAFailure) {
 }
 
 TEST(TgaRead, MissingFileGives1AndLeavesTheRecordAlone) {
-    TempDir dir;
+    TempFolder dir;
     TgaImage image{};
     image.width = 1234;
     uint8_t pixel = 9;
@@ -152,8 +152,9 @@ TEST(TgaRead, ColorMapEntriesSitAtTheirOwnIndex) {
     header.width = 1;
     header.height = 1;
     Bytes entries;
-    for (uint8_t i = 0; i < 16; ++i)
+    for (uint8_t i = 0; i < 16; ++i) {
         entries = entries + Bytes{i, static_cast<uint8_t>(i + 100), static_cast<uint8_t>(i + 200)};
+    }
     ReadResult result = readTgaBytes(header.bytes() + entries + Bytes{20});
     ASSERT_EQ(result.code, 0);
     const uint8_t* map = result.image.colorMapData;
@@ -247,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<RleFaultCase>);
 
 TEST(TgaDecodeRle, OverlongRunStoresThePixelsThatFitBefore15) {
-    TempDir dir;
-    writeFile(dir.file("packets"), {0x00, 9, 0x83, 5});
+    TempFolder dir;
+    writeBytes(dir.file("packets"), {0x00, 9, 0x83, 5});
     TgaImage image{};
     image.width = 3;
     image.height = 1;
@@ -264,7 +265,7 @@ TEST(TgaDecodeRle, OverlongRunStoresThePixelsThatFitBefore15) {
 
 // Data that ends between packets leaves the rest zero, but a read that fails is no end of the data.
 TEST(TgaDecodeRle, ReadErrorBeforeAPacketGives2) {
-    TempDir dir;
+    TempFolder dir;
     FILE* unreadable = std::fopen(dir.file("write-only").c_str(), "wb");
     ASSERT_NE(unreadable, nullptr);
     TgaImage image{};
@@ -296,10 +297,11 @@ TEST_P(TgaSizeLimit, RefusesImagesThatReach2To31Bits) {
     const SizeCase& size = GetParam();
     ReadResult result = readTgaBytes(rleHeader(10, size.width, size.height, size.pixelDepth).bytes());
     EXPECT_EQ(result.code, size.code);
-    if (size.code == 0)
+    if (size.code == 0) {
         EXPECT_NE(result.image.imageData, nullptr);
-    else
+    } else {
         expectNoBuffers(result.image);
+    }
     tgaFree(&result.image);
 }
 

@@ -4,31 +4,14 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tga_test_XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    path = pattern;
+void writeBytes(const std::string& path, const Bytes& bytes) {
+    writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+Bytes readBytes(const std::string& path) {
+    const std::string content = readFile(path);
+    return Bytes(content.begin(), content.end());
 }
 
 namespace {
@@ -71,8 +54,8 @@ ReadResult readTga(const std::string& path) {
 }
 
 ReadResult readTgaBytes(const Bytes& file) {
-    TempDir dir;
-    writeFile(dir.file("image.tga"), file);
+    TempFolder dir;
+    writeBytes(dir.file("image.tga"), file);
     return readTga(dir.file("image.tga"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Files and headers for the TGA tests: every test works in a fresh temporary folder of its own.
 
+#include "TempFolder.h"
 #include "TgaImage.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,9 @@
 
 using Bytes = std::vector<uint8_t>;
 
-// A fresh folder, removed with everything in it when the test ends.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-
-private:
-    std::string path;
-};
-
-void writeFile(const std::string& path, const Bytes& bytes);
-Bytes readFile(const std::string& path);
+// The file's bytes as they are written and read back.
+void writeBytes(const std::string& path, const Bytes& bytes);
+Bytes readBytes(const std::string& path);
 
 // The 18 header bytes of a TGA file; the defaults describe a 2 × 2 true-colour 24-bit image.
 struct TgaHeader {

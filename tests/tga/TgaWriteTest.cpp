@@ -16,18 +16,18 @@ Bytes imageBytesOf(const Bytes& file) {
 }
 
 TEST(TgaWrite, MonoFileLayout) {
-    TempDir dir;
+    TempFolder dir;
     Bytes pixels{1, 2, 3, 4};
     ASSERT_EQ(tgaWriteMono(dir.file("m.tga").c_str(), pixels.data(), 2, 2), 0);
     TgaHeader header;
     header.imageType = 3;
     header.pixelDepth = 8;
     header.imageDescriptor = 0x20;
-    EXPECT_EQ(readFile(dir.file("m.tga")), header.bytes() + pixels + footer);
+    EXPECT_EQ(readBytes(dir.file("m.tga")), header.bytes() + pixels + footer);
 }
 
 TEST(TgaWrite, WritesIdAndOnlyTheStoredColorMapEntries) {
-    TempDir dir;
+    TempFolder dir;
     TgaImage image = ownedImage(1, 2, 1, 8, {5, 6});
     addColorMap(image, 5, 16, {0x11, 0x22, 0x33, 0x44});
     uint8_t id[] = {'i', 'd'};
@@ -47,7 +47,7 @@ TEST(TgaWrite, WritesIdAndOnlyTheStoredColorMapEntries) {
     header.width = 2;
     header.height = 1;
     header.pixelDepth = 8;
-    EXPECT_EQ(readFile(dir.file("c.tga")),
+    EXPECT_EQ(readBytes(dir.file("c.tga")),
               (header.bytes() + Bytes{'i', 'd'} + Bytes{0x11, 0x22, 0x33, 0x44} + Bytes{5, 6} + footer));
 }
 
@@ -68,14 +68,14 @@ class TgaRleEncoding : public testing::TestWithParam<RleRowCase> {};
 
 TEST_P(TgaRleEncoding, WritesThePacketsAndReadsBackThePixels) {
     const RleRowCase& row = GetParam();
-    TempDir dir;
+    TempFolder dir;
     Bytes pixels = row.pixels;
     const std::string path = dir.file("r.tga");
     const int code = row.pixelDepth == 8
                          ? tgaWriteMonoRle(path.c_str(), pixels.data(), row.width, row.height)
                          : tgaWriteBgrRle(path.c_str(), pixels.data(), row.width, row.height, row.pixelDepth);
     ASSERT_EQ(code, 0);
-    EXPECT_EQ(imageBytesOf(readFile(path)), row.packets);
+    EXPECT_EQ(imageBytesOf(readBytes(path)), row.packets);
     ReadResult back = readTga(path);
     ASSERT_EQ(back.code, 0);
     EXPECT_EQ(pixelsOf(back.image), row.pixels);
@@ -84,15 +84,17 @@ TEST_P(TgaRleEncoding, WritesThePacketsAndReadsBackThePixels) {
 
 Bytes repeated(const Bytes& pixel, size_t count) {
     Bytes out;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         out = out + pixel;
+    }
     return out;
 }
 
 Bytes counting(size_t count) {
     Bytes out;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         out = out + Bytes{static_cast<uint8_t>(i), 0, 0, 0};
+    }
     return out;
 }
 
@@ -135,7 +137,7 @@ class TgaWriteChecks : public testing::TestWithParam<WriteCheckCase> {};
 
 // The checks come between the writes, so a refused record leaves the header bytes before the check.
 TEST_P(TgaWriteChecks, RefuseTheRecordAfterTheBytesBeforeTheCheck) {
-    TempDir dir;
+    TempFolder dir;
     Bytes pixels(4, 0);
     Bytes map(3, 0);
     TgaImage image;
@@ -144,7 +146,7 @@ TEST_P(TgaWriteChecks, RefuseTheRecordAfterTheBytesBeforeTheCheck) {
     image.colorMapData = map.data();
     GetParam().change(image);
     EXPECT_EQ(tgaWrite(dir.file("w.tga").c_str(), &image), GetParam().code);
-    EXPECT_EQ(readFile(dir.file("w.tga")).size(), GetParam().bytesLeft);
+    EXPECT_EQ(readBytes(dir.file("w.tga")).size(), GetParam().bytesLeft);
 }
 
 void colorMapped(TgaImage& image) {
@@ -172,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<WriteCheckCase>);
 
 TEST(TgaWrite, FileThatCannotBeOpenedGives1) {
-    TempDir dir;
+    TempFolder dir;
     Bytes pixels(1, 0);
     EXPECT_EQ(tgaWriteMono(dir.file("no/such/folder.tga").c_str(), pixels.data(), 1, 1), 1);
 }
@@ -191,15 +193,15 @@ TEST(TgaWrite, FullDiskGives3) {
 }
 
 TEST(TgaWrite, RgbFormsWriteBlueFirstAndLeaveTheCallersBufferSwapped) {
-    TempDir dir;
+    TempFolder dir;
     Bytes pixels{10, 20, 30, 40, 50, 60};
     ASSERT_EQ(tgaWriteRgb(dir.file("rgb.tga").c_str(), pixels.data(), 2, 1, 24), 0);
     EXPECT_EQ(pixels, (Bytes{30, 20, 10, 60, 50, 40}));
-    EXPECT_EQ(imageBytesOf(readFile(dir.file("rgb.tga"))), pixels);
+    EXPECT_EQ(imageBytesOf(readBytes(dir.file("rgb.tga"))), pixels);
 
     Bytes same{10, 20, 30, 10, 20, 30};
     ASSERT_EQ(tgaWriteRgbRle(dir.file("rle.tga").c_str(), same.data(), 2, 1, 24), 0);
-    EXPECT_EQ(imageBytesOf(readFile(dir.file("rle.tga"))), (Bytes{0x81, 30, 20, 10}));
+    EXPECT_EQ(imageBytesOf(readBytes(dir.file("rle.tga"))), (Bytes{0x81, 30, 20, 10}));
 }
 
 struct RoundTripCase {
@@ -218,22 +220,24 @@ class TgaRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 // 5 × 3 pixels of byte values that repeat in runs now and then, so that RLE writes both packet kinds.
 Bytes roundTripPixels(uint8_t pixelDepth) {
     Bytes pixels;
-    for (size_t i = 0; i < 15u * pixelDepth / 8; ++i)
+    for (size_t i = 0; i < 15u * pixelDepth / 8; ++i) {
         pixels.push_back(static_cast<uint8_t>(i / 5 % 3));
+    }
     return pixels;
 }
 
 TEST_P(TgaRoundTrip, ReadBackGivesTheRecordThatWasWritten) {
     const RoundTripCase& type = GetParam();
-    TempDir dir;
+    TempFolder dir;
     TgaImage image =
         ownedImage(type.imageType, 5, 3, type.pixelDepth, roundTripPixels(type.pixelDepth), 0x28);
     image.originX = 300;
     image.originY = 301;
-    if (type.colorMapDepth != 0)
+    if (type.colorMapDepth != 0) {
         addColorMap(image, 2, type.colorMapDepth, Bytes(type.colorMapDepth / 8 * 3, 0xAB));
+    }
     ASSERT_EQ(tgaWrite(dir.file("t.tga").c_str(), &image), 0);
-    const Bytes file = readFile(dir.file("t.tga"));
+    const Bytes file = readBytes(dir.file("t.tga"));
     EXPECT_EQ(Bytes(file.end() - 26, file.end()), footer);
 
     ReadResult back = readTga(dir.file("t.tga"));

@@ -88,7 +88,7 @@ ObjFile readObj(const std::string& path) {
 
 TEST(FbxConformance, MayaCubeIsTheSameInAllFiveEncodingsAndMatchesItsObj) {
     SKIP_WITHOUT_FIXTURES();
-    const ObjFile obj = readObj(scenetest::kFixtures + "/maya_cube.obj");
+    const ObjFile obj = readObj((fbxFixtureFolder() / "maya_cube.obj").string());
     ASSERT_EQ(obj.positions.size(), 8u);
     ASSERT_EQ(obj.faces.size(), 6u);
     Reader reference;

@@ -17,8 +17,8 @@ using Type = Property::Type;
 using testfbx::readFixture;
 
 #define SKIP_WITHOUT_FIXTURES()                                                                              \
-    if (!testfbx::haveFixtures()) {                                                                          \
-        GTEST_SKIP() << "no fixture folder " << testfbx::kFixtureFolder;                                     \
+    if (!haveFbxFixtures()) {                                                                                \
+        GTEST_SKIP() << "no fixture folder " << fbxFixtureFolder();                                          \
     }
 
 Document parseOrFail(const std::vector<uint8_t>& bytes) {

@@ -187,8 +187,8 @@ TEST(FbxHostileInput, ARefusedFileLeavesTheDocumentAlone) {
 class DamagedFixture : public ::testing::TestWithParam<testfbx::FixtureInfo> {
 protected:
     void SetUp() override {
-        if (!testfbx::haveFixtures()) {
-            GTEST_SKIP() << "no fixture folder " << testfbx::kFixtureFolder;
+        if (!haveFbxFixtures()) {
+            GTEST_SKIP() << "no fixture folder " << fbxFixtureFolder();
         }
         original_ = testfbx::readFixture(GetParam().file);
         ASSERT_FALSE(original_.empty());

@@ -1,59 +1,48 @@
 // Imports FBX text or fixture files through the public API, for the scene tests.
 #pragma once
 
+#include "Fixtures.h"
+#include "TempFolder.h"
 #include "fbxsdk.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace scenetest {
 
-inline const std::string kFixtures = HERDER_FBX_FIXTURES;
-
 #define SKIP_WITHOUT_FIXTURES()                                                                              \
     do {                                                                                                     \
-        if (!std::filesystem::is_directory(scenetest::kFixtures)) {                                          \
-            GTEST_SKIP() << "no fixture folder " << scenetest::kFixtures;                                    \
+        if (!haveFbxFixtures()) {                                                                            \
+            GTEST_SKIP() << "no fixture folder " << fbxFixtureFolder();                                      \
         }                                                                                                    \
     } while (false)
 
 // A manager with one importer and one scene; the test's temporary files go to a folder of its own.
 class Reader {
 public:
-    Reader() : mManager(KFbxSdkManager::CreateKFbxSdkManager()) {
-        mImporter = KFbxImporter::Create(mManager, "");
-        mScene = KFbxScene::Create(mManager, "");
+    Reader() : manager(KFbxSdkManager::CreateKFbxSdkManager()) {
+        fbxImporter = KFbxImporter::Create(manager, "");
+        fbxScene = KFbxScene::Create(manager, "");
     }
-    ~Reader() {
-        mManager->Destroy();
-        if (!mFolder.empty()) {
-            std::filesystem::remove_all(mFolder);
-        }
-    }
+    ~Reader() { manager->Destroy(); }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
     bool importFile(const std::string& path) {
-        return mImporter->Initialize(path.c_str()) && mImporter->Import(mScene);
+        return fbxImporter->Initialize(path.c_str()) && fbxImporter->Import(fbxScene);
     }
-    bool importFixture(const std::string& name) { return importFile(kFixtures + "/" + name); }
+    bool importFixture(const std::string& name) { return importFile((fbxFixtureFolder() / name).string()); }
     bool importText(const std::string& text) {
-        if (mFolder.empty()) {
-            char pattern[] = "/tmp/fbx_scene_test_XXXXXX";
-            mFolder = mkdtemp(pattern);
-        }
-        const std::string path = mFolder + "/scene.fbx";
-        std::ofstream(path, std::ios::binary) << text;
+        const std::string path = folder.file("scene.fbx");
+        writeFile(path, text);
         return importFile(path);
     }
 
-    KFbxScene& scene() { return *mScene; }
-    KFbxImporter& importer() { return *mImporter; }
-    KFbxNode* root() { return mScene->GetRootNode(); }
+    KFbxScene& scene() { return *fbxScene; }
+    KFbxImporter& importer() { return *fbxImporter; }
+    KFbxNode* root() { return fbxScene->GetRootNode(); }
     // The first node of that name anywhere in the tree, or null.
     KFbxNode* node(const std::string& name) { return find(root(), name); }
     KFbxMesh* mesh(const std::string& name) {
@@ -74,10 +63,10 @@ private:
         return nullptr;
     }
 
-    KFbxSdkManager* mManager;
-    KFbxImporter* mImporter;
-    KFbxScene* mScene;
-    std::string mFolder;
+    KFbxSdkManager* manager;
+    KFbxImporter* fbxImporter;
+    KFbxScene* fbxScene;
+    TempFolder folder;
 };
 
 // An ASCII 6.1 file with the given objects, connections and takes sections' bodies.

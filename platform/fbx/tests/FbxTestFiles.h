@@ -2,6 +2,8 @@
 // written field by field, so that tests can build valid files and then break exactly one field of them.
 #pragma once
 
+#include "Fixtures.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -15,14 +17,8 @@
 
 namespace testfbx {
 
-inline const std::filesystem::path kFixtureFolder = HERDER_FBX_FIXTURES;
-
-inline bool haveFixtures() {
-    return std::filesystem::is_directory(kFixtureFolder);
-}
-
 inline std::vector<uint8_t> readFixture(const std::string& name) {
-    std::ifstream file(kFixtureFolder / name, std::ios::binary);
+    std::ifstream file(fbxFixtureFolder() / name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
 }
 

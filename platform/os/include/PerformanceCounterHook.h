@@ -1,6 +1,5 @@
 // Test-only: replaces the source behind QueryPerformanceCounter so that frame times are exact.
-#ifndef HERDER_PLATFORM_OS_PERFORMANCE_COUNTER_HOOK_H
-#define HERDER_PLATFORM_OS_PERFORMANCE_COUNTER_HOOK_H
+#pragma once
 
 #include <windows.h>
 
@@ -13,5 +12,3 @@ using CounterSource = LONGLONG (*)();
 void setPerformanceCounterSource(CounterSource source);
 
 } // namespace platform_os
-
-#endif

@@ -1,8 +1,7 @@
 // The few Windows declarations the game calls, for POSIX systems with GLX: the high-resolution
 // performance counter and the OpenGL procedure lookup. On Windows the real header is used instead
 // (this folder is not put on the include path there).
-#ifndef HERDER_PLATFORM_OS_WINDOWS_H
-#define HERDER_PLATFORM_OS_WINDOWS_H
+#pragma once
 
 #ifndef _WIN32
 
@@ -41,5 +40,3 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 PROC wglGetProcAddress(LPCSTR name);
 
 #endif // _WIN32
-
-#endif // HERDER_PLATFORM_OS_WINDOWS_H

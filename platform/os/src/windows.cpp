@@ -28,21 +28,24 @@ void setPerformanceCounterSource(CounterSource source) {
 } // namespace platform_os
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
-    if (!frequency)
+    if (!frequency) {
         return FALSE;
+    }
     frequency->QuadPart = nanosecondsPerSecond;
     return TRUE;
 }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
-    if (!count)
+    if (!count) {
         return FALSE;
+    }
     count->QuadPart = counterSource();
     return TRUE;
 }
 
 PROC wglGetProcAddress(LPCSTR name) {
-    if (!name)
+    if (!name) {
         return nullptr;
+    }
     return reinterpret_cast<PROC>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }

@@ -1,6 +1,5 @@
 // Character controllers: kinematic capsules moved by collide-and-slide, and their manager.
-#ifndef NX_CONTROLLER_MANAGER_H
-#define NX_CONTROLLER_MANAGER_H
+#pragma once
 
 #include "NxPhysics.h"
 
@@ -104,5 +103,3 @@ protected:
 NxControllerManager* NxCreateControllerManager(NxUserAllocator* allocator);
 // Releases the manager and its controllers.
 void NxReleaseControllerManager(NxControllerManager* manager);
-
-#endif

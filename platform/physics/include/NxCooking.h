@@ -1,6 +1,5 @@
 // The cooking library: turns mesh descriptors into the bytes that NxPhysicsSDK reads back.
-#ifndef NX_COOKING_H
-#define NX_COOKING_H
+#pragma once
 
 #include "NxPhysics.h"
 
@@ -19,5 +18,3 @@ protected:
 
 // The one cooking library of the process; null for any version but NX_PHYSICS_SDK_VERSION.
 NxCookingInterface* NxGetCookingLib(NxU32 sdkVersion);
-
-#endif

@@ -1,6 +1,5 @@
 // The scene's debug-visualisation record: coloured points, lines and triangles in world space.
-#ifndef NX_DEBUG_RENDERABLE_H
-#define NX_DEBUG_RENDERABLE_H
+#pragma once
 
 #include "NxFoundation.h"
 
@@ -40,5 +39,3 @@ public:
 protected:
     virtual ~NxDebugRenderable() {}
 };
-
-#endif

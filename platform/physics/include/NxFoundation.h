@@ -1,6 +1,5 @@
 // Basic types of the physics SDK: scalars, vectors, matrices and the allocator interface.
-#ifndef NX_FOUNDATION_H
-#define NX_FOUNDATION_H
+#pragma once
 
 #include <cmath>
 #include <cstddef>
@@ -149,5 +148,3 @@ public:
 NxUserAllocator* NxGetPhysicsSDKAllocator();
 
 class NxUserOutputStream;
-
-#endif

@@ -1,6 +1,5 @@
 // The physics SDK: the SDK object, scenes, actors, shapes, materials, meshes and their descriptors.
-#ifndef NX_PHYSICS_H
-#define NX_PHYSICS_H
+#pragma once
 
 #include "NxDebugRenderable.h"
 #include "NxFoundation.h"
@@ -284,5 +283,3 @@ NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator = 
                                  NxSDKCreateError* errorCode = nullptr);
 // Releases the SDK with its scenes and meshes.
 void NxReleasePhysicsSDK(NxPhysicsSDK* sdk);
-
-#endif

@@ -1,6 +1,5 @@
 // The byte stream through which the SDK reads and writes cooked data; the application implements it.
-#ifndef NX_STREAM_H
-#define NX_STREAM_H
+#pragma once
 
 #include "NxFoundation.h"
 
@@ -22,5 +21,3 @@ public:
     virtual NxStream& storeDouble(NxF64 f) = 0;
     virtual NxStream& storeBuffer(const void* buffer, NxU32 size) = 0;
 };
-
-#endif

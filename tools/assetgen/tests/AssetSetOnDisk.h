@@ -1,24 +1,21 @@
 // A test suite that reads the asset set: it is written once into a directory of its own before the
 // suite's first test and removed after its last.
-#ifndef HERDER_ASSETGEN_TESTS_ASSET_SET_ON_DISK_H
-#define HERDER_ASSETGEN_TESTS_ASSET_SET_ON_DISK_H
+#pragma once
 
 #include "AssetSet.h"
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 class AssetSetOnDisk : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        directory = new TempDirectory;
-        ASSERT_EQ(assetgen::writeAssetSet(directory->path.string()), "");
+        directory = new TempFolder;
+        ASSERT_EQ(assetgen::writeAssetSet(directory->path().string()), "");
     }
     static void TearDownTestSuite() {
         delete directory;
         directory = nullptr;
     }
-    static inline TempDirectory* directory = nullptr;
+    static inline TempFolder* directory = nullptr;
 };
-
-#endif

@@ -4,7 +4,7 @@
 #include "Models.h"
 #include "Textures.h"
 
-#include "TempDirectory.h"
+#include "TempFolder.h"
 
 #include <TgaConvert.h>
 #include <TgaImage.h>
@@ -26,9 +26,9 @@ std::string contents(const std::filesystem::path& path) {
 }
 
 TEST(AssetSet, WritesExactlyTheLevelsFilesWithTheSameBytesEveryRun) {
-    TempDirectory first, second;
-    ASSERT_EQ(writeAssetSet(first.path.string()), "");
-    ASSERT_EQ(writeAssetSet(second.path.string()), "");
+    TempFolder first, second;
+    ASSERT_EQ(writeAssetSet(first.path().string()), "");
+    ASSERT_EQ(writeAssetSet(second.path().string()), "");
 
     const std::set<std::string> expected = {"Schachbrettkugel100.fbx",
                                             "AniTarvelinRun5.fbx",
@@ -51,19 +51,20 @@ TEST(AssetSet, WritesExactlyTheLevelsFilesWithTheSameBytesEveryRun) {
                                             "Oeltank.tga",
                                             "Wolf2.tga"};
     std::set<std::string> written;
-    for (const auto& entry : std::filesystem::directory_iterator(first.path))
+    for (const auto& entry : std::filesystem::directory_iterator(first.path())) {
         written.insert(entry.path().filename().string());
+    }
     EXPECT_EQ(written, expected);
 
     for (const std::string& name : expected) {
-        const std::string bytes = contents(first.path / name);
+        const std::string bytes = contents(first.path() / name);
         EXPECT_FALSE(bytes.empty()) << name;
-        EXPECT_TRUE(bytes == contents(second.path / name)) << name << " differs between two runs";
+        EXPECT_TRUE(bytes == contents(second.path() / name)) << name << " differs between two runs";
     }
 }
 
 TEST(AssetSet, ReportsADirectoryItCannotWriteTo) {
-    TempDirectory directory;
+    TempFolder directory;
     EXPECT_NE(writeAssetSet(directory.file("missing")), "");
 }
 
@@ -73,8 +74,9 @@ TEST(AssetSet, EveryModelNamesItsOwnTextureAndTheTexturesAreTheSet) {
         EXPECT_EQ(asset.build().textureFile, asset.textureFile) << asset.fbxFile;
         named.insert(asset.textureFile);
     }
-    for (const TextureAsset& asset : textureAssets())
+    for (const TextureAsset& asset : textureAssets()) {
         painted.insert(asset.file);
+    }
     EXPECT_EQ(named, painted);
 }
 
@@ -82,10 +84,12 @@ TEST(AssetSet, EveryModelNamesItsOwnTextureAndTheTexturesAreTheSet) {
 // converted to 24-bit blue-green-red.
 std::vector<std::uint8_t> readAsTheGameDoes(const std::string& path, TgaImage& image) {
     EXPECT_EQ(tgaRead(&image, path.c_str()), 0) << path;
-    if (tgaIsRightToLeft(&image))
+    if (tgaIsRightToLeft(&image)) {
         tgaFlipHorizontal(&image);
-    if (tgaIsTopToBottom(&image))
+    }
+    if (tgaIsTopToBottom(&image)) {
         tgaFlipVertical(&image);
+    }
     tgaConvertDepth(&image, 24);
     std::vector<std::uint8_t> pixels(image.imageData, image.imageData + image.width * image.height * 3);
     tgaFree(&image);
@@ -96,10 +100,13 @@ std::vector<std::uint8_t> readAsTheGameDoes(const std::string& path, TgaImage& i
 std::vector<std::uint8_t> bottomUpBgr(const Image& image) {
     const int channels = (image.kind == TgaKind::Grey || image.kind == TgaKind::GreyRle) ? 1 : 3;
     std::vector<std::uint8_t> pixels;
-    for (int row = image.height - 1; row >= 0; --row)
-        for (int x = 0; x < image.width; ++x)
-            for (int c = 0; c < 3; ++c)
+    for (int row = image.height - 1; row >= 0; --row) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
                 pixels.push_back(image.pixels[(row * image.width + x) * channels + (channels == 3 ? c : 0)]);
+            }
+        }
+    }
     return pixels;
 }
 
@@ -108,7 +115,7 @@ bool powerOfTwo(int n) {
 }
 
 TEST(AssetSet, TexturesReadBackThroughTheGamesSequenceAsPainted) {
-    TempDirectory directory;
+    TempFolder directory;
     std::set<int> imageTypes;
     for (const TextureAsset& asset : textureAssets()) {
         Image image = asset.paint();

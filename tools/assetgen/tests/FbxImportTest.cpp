@@ -40,8 +40,9 @@ struct Imported {
         for (int i = 0; i < root->GetChildCount(false); ++i) {
             KFbxNodeAttribute* attribute = root->GetChild(i)->GetNodeAttribute();
             EXPECT_NE(attribute, nullptr) << "root child " << root->GetChild(i)->GetName();
-            if (attribute && attribute->GetAttributeType() == KFbxNodeAttribute::eMESH)
+            if (attribute && attribute->GetAttributeType() == KFbxNodeAttribute::eMESH) {
                 nodes.push_back(root->GetChild(i));
+            }
         }
         return nodes;
     }
@@ -50,8 +51,9 @@ struct Imported {
         KArrayTemplate<KString*> names;
         scene->FillTakeNameArray(names);
         std::vector<std::string> result;
-        for (int i = 0; i < names.GetCount(); ++i)
+        for (int i = 0; i < names.GetCount(); ++i) {
             result.push_back(names[i]->Buffer());
+        }
         return result;
     }
 
@@ -77,8 +79,9 @@ TEST_F(SetOnDisk, EveryModelImportsAsOneTexturedPhongTriangleMesh) {
         ASSERT_EQ(mesh->GetPolygonCount(), static_cast<int>(built.mesh.triangles.size()));
         for (int p = 0; p < mesh->GetPolygonCount(); ++p) {
             ASSERT_EQ(mesh->GetPolygonSize(p), 3);
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 ASSERT_EQ(mesh->GetPolygonVertex(p, c), built.mesh.triangles[p].corner[c]);
+            }
         }
         const KFbxVector4* points = mesh->GetControlPoints();
         const KFbxVector4* normals = mesh->GetNormals();
@@ -95,7 +98,7 @@ TEST_F(SetOnDisk, EveryModelImportsAsOneTexturedPhongTriangleMesh) {
         // Every corner has a texture coordinate, as built.
         const int uvCount = mesh->GetTextureUVCount(KFbxLayerElement::eTEXTURE);
         const KFbxVector2* uvs = mesh->GetTextureUV(KFbxLayerElement::eTEXTURE);
-        for (int p = 0; p < mesh->GetPolygonCount(); ++p)
+        for (int p = 0; p < mesh->GetPolygonCount(); ++p) {
             for (int c = 0; c < 3; ++c) {
                 const int index = mesh->GetTextureUVIndex(p, c, KFbxLayerElement::eTEXTURE);
                 ASSERT_TRUE(index >= 0 && index < uvCount);
@@ -103,6 +106,7 @@ TEST_F(SetOnDisk, EveryModelImportsAsOneTexturedPhongTriangleMesh) {
                 ASSERT_NEAR(uvs[index][0], expected.u, 1e-6 * (1 + std::abs(expected.u)));
                 ASSERT_NEAR(uvs[index][1], expected.v, 1e-6 * (1 + std::abs(expected.v)));
             }
+        }
 
         // Layer 0: one Phong material whose colours the game applies, and one texture.
         ASSERT_GE(mesh->GetLayerCount(), 1);
@@ -168,8 +172,9 @@ TEST_F(SetOnDisk, CharactersAreSkinnedAndTheirFeetSwingInTheRunTake) {
                 ++influences.at(cluster->GetControlPointIndices()[k]);
             }
         }
-        for (int count : influences)
+        for (int count : influences) {
             ASSERT_EQ(count, 1);
+        }
 
         // The take spans one second; its first frame is the bind pose, and a quarter of the way
         // through, the lowest point of every leg has swung away from where it was bound.
@@ -181,20 +186,23 @@ TEST_F(SetOnDisk, CharactersAreSkinnedAndTheirFeetSwingInTheRunTake) {
         int legs = 0;
         for (int c = 0; c < skin->GetClusterCount(); ++c) {
             KFbxCluster* cluster = skin->GetCluster(c);
-            if (std::string(cluster->GetLink()->GetName()).find("Leg") == std::string::npos)
+            if (std::string(cluster->GetLink()->GetName()).find("Leg") == std::string::npos) {
                 continue;
+            }
             ++legs;
             int foot = cluster->GetControlPointIndices()[0];
             for (int k = 0; k < cluster->GetControlPointIndicesCount(); ++k) {
                 const int point = cluster->GetControlPointIndices()[k];
-                if (mesh->GetControlPoints()[point][1] < mesh->GetControlPoints()[foot][1])
+                if (mesh->GetControlPoints()[point][1] < mesh->GetControlPoints()[foot][1]) {
                     foot = point;
+                }
             }
             const KFbxVector4 bound = mesh->GetControlPoints()[foot];
             const KFbxVector4 atStart = skinned(mesh, cluster, foot, KTime(0));
             const KFbxVector4 atQuarter = skinned(mesh, cluster, foot, KTime(ticksPerSecond / 4));
-            for (int axis = 0; axis < 3; ++axis)
+            for (int axis = 0; axis < 3; ++axis) {
                 EXPECT_NEAR(atStart[axis], bound[axis], 1e-6);
+            }
             EXPECT_GT(std::abs(atQuarter[2] - bound[2]), 10) << cluster->GetLink()->GetName();
         }
         EXPECT_GE(legs, 2);

@@ -24,13 +24,14 @@ Vec3 placedByTheGame(const Placement& placement, Vec3 model) {
 TEST(Placement, ModelSpaceIsTheInverseOfTheGamesPlacement) {
     const Placement placements[] = {terrainPlacement, canyonPlacement, powerPlantPlacement, skyPlacement};
     const Vec3 worldPoints[] = {{0, 5, 0}, {-206.921, -17.007, 53.8851}, {-110, 15, -240}, {12.5, -3, 400}};
-    for (const Placement& placement : placements)
+    for (const Placement& placement : placements) {
         for (const Vec3& world : worldPoints) {
             const Vec3 back = placedByTheGame(placement, toModel(placement, world));
             EXPECT_NEAR(back.x, world.x, 1e-9);
             EXPECT_NEAR(back.y, world.y, 1e-9);
             EXPECT_NEAR(back.z, world.z, 1e-9);
         }
+    }
     // A quarter turn takes the model's +X to the world's -Z and its +Z to the world's +X.
     const Vec3 alongX = placedByTheGame(terrainPlacement, {1, 0, 0}) - terrainPlacement.position;
     EXPECT_NEAR(alongX.z, -terrainPlacement.scale, 1e-12);
@@ -86,9 +87,10 @@ TEST_F(LevelGround, TheCanyonFloorRunsAlongTheWaypoints) {
         EXPECT_NEAR(heightAt(w.x, w.z), w.y - 1.5, 0.3);
         EXPECT_GT(canyonDepth(w.x, w.z), 10) << "the canyon's walls rise over its floor";
     }
-    for (std::size_t i = 0; i + 1 < waypoints.size(); ++i)
+    for (std::size_t i = 0; i + 1 < waypoints.size(); ++i) {
         expectWalkable(waypoints[i], waypoints[i + 1],
                        "waypoint " + std::to_string(i) + " to " + std::to_string(i + 1));
+    }
 }
 
 TEST_F(LevelGround, TheCanyonHasSteepWalls) {
@@ -108,8 +110,9 @@ TEST_F(LevelGround, TheCanyonHasSteepWalls) {
 
 TEST_F(LevelGround, RampsJoinThePlateauTheCanyonAndThePowerPlant) {
     expectWalkable(playerStart, waypoints[0], "the player's start to waypoint 0");
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         expectWalkable(sheepStart(i), goal, "sheep " + std::to_string(i) + " to the goal");
+    }
     expectWalkable(waypoints[nearestWaypoint(goal)], goal, "the waypoint nearest to the goal to the goal");
 }
 

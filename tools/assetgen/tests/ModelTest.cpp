@@ -14,9 +14,11 @@ namespace {
 using namespace assetgen;
 
 const ModelAsset& asset(const std::string& fbxFile) {
-    for (const ModelAsset& a : modelAssets())
-        if (fbxFile == a.fbxFile)
+    for (const ModelAsset& a : modelAssets()) {
+        if (fbxFile == a.fbxFile) {
             return a;
+        }
+    }
     throw std::runtime_error("no asset " + fbxFile);
 }
 
@@ -37,12 +39,14 @@ TEST(Models, MeshesAreConsistentAndWoundTowardTheirNormals) {
         const std::size_t points = mesh.points.size();
         ASSERT_EQ(mesh.normals.size(), points) << a.fbxFile;
         ASSERT_EQ(mesh.uvs.size(), points) << a.fbxFile;
-        for (const Vec3& normal : mesh.normals)
+        for (const Vec3& normal : mesh.normals) {
             ASSERT_NEAR(length(normal), 1.0, 1e-9) << a.fbxFile;
+        }
         int againstNormals = 0;
         for (const Triangle& t : mesh.triangles) {
-            for (int corner : t.corner)
+            for (int corner : t.corner) {
                 ASSERT_TRUE(corner >= 0 && static_cast<std::size_t>(corner) < points) << a.fbxFile;
+            }
             const Vec3 p0 = mesh.points[t.corner[0]], p1 = mesh.points[t.corner[1]],
                        p2 = mesh.points[t.corner[2]];
             const Vec3 facing =
@@ -62,8 +66,9 @@ TEST(Models, TheSkyIsSeenFromInside) {
     }
     // It holds the whole level, seen from the sky's own placement.
     double nearest = 1e30;
-    for (const Vec3& p : sky.points)
+    for (const Vec3& p : sky.points) {
         nearest = std::min(nearest, length(toWorld(skyPlacement, p) - skyPlacement.position));
+    }
     EXPECT_GT(nearest, 1000);
 }
 
@@ -78,9 +83,11 @@ const CharacterCase characters[] = {{"AniSheepRun2.fbx", sheepBody, 1},
                                     {"AniTarvelinRun5.fbx", playerBody, -1}};
 
 int boneNamed(const Model& model, const std::string& name) {
-    for (std::size_t b = 0; b < model.skeleton.size(); ++b)
-        if (model.skeleton[b].name == name)
+    for (std::size_t b = 0; b < model.skeleton.size(); ++b) {
+        if (model.skeleton[b].name == name) {
             return static_cast<int>(b);
+        }
+    }
     return -1;
 }
 
@@ -88,8 +95,9 @@ TEST(Characters, FeetRestOnTheCapsulesBottom) {
     for (const CharacterCase& c : characters) {
         const Model model = asset(c.fbxFile).build();
         double lowest = 1e30;
-        for (const Vec3& p : model.mesh.points)
+        for (const Vec3& p : model.mesh.points) {
             lowest = std::min(lowest, p.y);
+        }
         // In the world: drawn 0.5 below the capsule centre, the feet are half the height and the
         // radius below that centre.
         EXPECT_NEAR(0.5 - lowest * c.body.scale, c.body.capsuleHeight / 2 + c.body.capsuleRadius, 1e-6)
@@ -100,11 +108,12 @@ TEST(Characters, FeetRestOnTheCapsulesBottom) {
 Vec3 centroidOfBone(const Model& model, int bone) {
     Vec3 sum;
     int count = 0;
-    for (std::size_t p = 0; p < model.mesh.points.size(); ++p)
+    for (std::size_t p = 0; p < model.mesh.points.size(); ++p) {
         if (model.mesh.bones[p] == bone) {
             sum = sum + model.mesh.points[p];
             ++count;
         }
+    }
     return sum * (1.0 / count);
 }
 
@@ -130,8 +139,9 @@ TEST(Characters, EveryControlPointIsBoundAndTheRunCycleSwingsTheLegs) {
             ASSERT_TRUE(bone >= 0 && bone < bones) << c.fbxFile;
             ++bound[bone];
         }
-        for (int b = 0; b < bones; ++b)
+        for (int b = 0; b < bones; ++b) {
             EXPECT_GT(bound[b], 0) << c.fbxFile << " bone " << model.skeleton[b].name << " moves nothing";
+        }
 
         int swingingLegs = 0;
         for (const Curve& curve : model.take.curves) {
@@ -139,8 +149,9 @@ TEST(Characters, EveryControlPointIsBoundAndTheRunCycleSwingsTheLegs) {
             EXPECT_DOUBLE_EQ(curve.keys.front(), curve.keys.back()) << c.fbxFile << ": the cycle must close";
             const auto [low, high] = std::minmax_element(curve.keys.begin(), curve.keys.end());
             const std::string& bone = model.skeleton[curve.bone].name;
-            if (curve.channel == 'R' && bone.rfind("Leg", 0) == 0 && *high - *low > 40)
+            if (curve.channel == 'R' && bone.rfind("Leg", 0) == 0 && *high - *low > 40) {
                 ++swingingLegs;
+            }
         }
         EXPECT_EQ(swingingLegs, c.fbxFile == std::string("AniTarvelinRun5.fbx") ? 2 : 4) << c.fbxFile;
         EXPECT_NE(model.take.name, "Default");

@@ -41,8 +41,9 @@ class Level {
 public:
     Level() = default;
     ~Level() {
-        for (const std::unique_ptr<Walker>& walker : walkers)
+        for (const std::unique_ptr<Walker>& walker : walkers) {
             physics.manager->releaseController(*walker->controller);
+        }
     }
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -63,9 +64,11 @@ public:
             geometry.points.emplace_back(float(point[0] * scale), float(point[1] * scale),
                                          float(point[2] * scale));
         }
-        for (int p = 0; p < mesh->GetPolygonCount(); ++p)
-            for (int c = 0; c < 3; ++c)
+        for (int p = 0; p < mesh->GetPolygonCount(); ++p) {
+            for (int c = 0; c < 3; ++c) {
                 geometry.indices.push_back(static_cast<NxU32>(mesh->GetPolygonVertex(p, c)));
+            }
+        }
         manager->Destroy();
 
         NxActor* actor = physics.meshActor(geometry, group);
@@ -88,8 +91,9 @@ public:
         desc.callback = &hitReport;
         auto walker = std::make_unique<Walker>();
         walker->controller = physics.manager->createController(physics.scene, desc);
-        if (!walker->controller)
+        if (!walker->controller) {
             throw std::runtime_error("no controller");
+        }
         walker->controller->setPosition(NxExtendedVec3(position.x, position.y + height / 2, position.z));
         walker->controller->setCollision(true);
         walker->position = actorPosition(*walker);
@@ -100,8 +104,9 @@ public:
     // One displayed frame: the moves, the physics step when due, then every walker's update: its
     // position from its actor, and steering toward its target while it is 2 or more away.
     void frame() {
-        for (const std::unique_ptr<Walker>& walker : walkers)
+        for (const std::unique_ptr<Walker>& walker : walkers) {
             physics.moveLikeGame(walker->controller, walker->controllerVelocity, frameTime);
+        }
         gathered += frameTime;
         if (gathered > GameScene::kStep) {
             physics.scene->simulate(gathered);
@@ -126,15 +131,17 @@ public:
         walker.target = target;
         for (double t = 0; t < seconds; t += frameTime) {
             frame();
-            if (length(walker.position - target) < arrivalRadius)
+            if (length(walker.position - target) < arrivalRadius) {
                 return true;
+            }
         }
         return false;
     }
 
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += frameTime)
+        for (double t = 0; t < seconds; t += frameTime) {
             frame();
+        }
     }
 
     // At 60 frames a second the physics steps every second frame, as it does in play: controllers move
@@ -177,15 +184,18 @@ TEST_F(Walkability, ControllersDroppedAtTheStartPointsComeToRestOnTheGround) {
         Walker* walker;
     };
     std::vector<Drop> drops = {{playerStart, playerBody, nullptr}};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         drops.push_back({sheepStart(i), sheepBody, nullptr});
-    for (Drop& drop : drops)
+    }
+    for (Drop& drop : drops) {
         drop.walker =
             &level.addWalker(drop.at, float(drop.body.capsuleHeight), float(drop.body.capsuleRadius));
+    }
     level.run(3);
     std::vector<Vec3> settled;
-    for (const Drop& drop : drops)
+    for (const Drop& drop : drops) {
         settled.push_back(drop.walker->position);
+    }
     level.run(1);
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const Drop& drop = drops[i];
@@ -226,10 +236,11 @@ TEST_F(Walkability, SheepSteeredStraightToTheGoalEndNearIt) {
         sheep->target = goal;
     }
     level.run(longest);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_LT(length(flock[i]->position - goal), 15)
             << "sheep " << i << " ended at (" << flock[i]->position.x << ", " << flock[i]->position.y << ", "
             << flock[i]->position.z << ")";
+    }
 }
 
 TEST_F(Walkability, ASheepCalledByPathToThePowerPlantClimbsOutOfTheCanyon) {

@@ -1,7 +1,6 @@
 // The level's ground as the game places it: the triangles of the terrain, canyon and power-plant
 // meshes moved into the world, with the height of the highest surface above a point.
-#ifndef HERDER_ASSETGEN_TESTS_WORLD_GROUND_H
-#define HERDER_ASSETGEN_TESTS_WORLD_GROUND_H
+#pragma once
 
 #include "Level.h"
 
@@ -25,22 +24,26 @@ public:
     std::optional<double> heightAt(double x, double z) const {
         std::optional<double> best;
         const auto bucket = buckets.find(key(x, z));
-        if (bucket == buckets.end())
+        if (bucket == buckets.end()) {
             return best;
+        }
         for (int index : bucket->second) {
             const auto& t = triangles[index];
             const double d = (t[1].z - t[2].z) * (t[0].x - t[2].x) + (t[2].x - t[1].x) * (t[0].z - t[2].z);
-            if (d == 0)
+            if (d == 0) {
                 continue;
+            }
             const double a = ((t[1].z - t[2].z) * (x - t[2].x) + (t[2].x - t[1].x) * (z - t[2].z)) / d;
             const double b = ((t[2].z - t[0].z) * (x - t[2].x) + (t[0].x - t[2].x) * (z - t[2].z)) / d;
             const double c = 1 - a - b;
             const double e = -1e-9;
-            if (a < e || b < e || c < e)
+            if (a < e || b < e || c < e) {
                 continue;
+            }
             const double y = a * t[0].y + b * t[1].y + c * t[2].y;
-            if (!best || y > *best)
+            if (!best || y > *best) {
                 best = y;
+            }
         }
         return best;
     }
@@ -55,22 +58,23 @@ private:
     void add(const assetgen::Mesh& mesh, const assetgen::Placement& placement) {
         for (const assetgen::Triangle& triangle : mesh.triangles) {
             std::array<assetgen::Vec3, 3> world;
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 3; ++i) {
                 world[i] = assetgen::toWorld(placement, mesh.points[triangle.corner[i]]);
+            }
             const int index = static_cast<int>(triangles.size());
             triangles.push_back(world);
             const Key low = key(std::min({world[0].x, world[1].x, world[2].x}),
                                 std::min({world[0].z, world[1].z, world[2].z}));
             const Key high = key(std::max({world[0].x, world[1].x, world[2].x}),
                                  std::max({world[0].z, world[1].z, world[2].z}));
-            for (long bx = low.first; bx <= high.first; ++bx)
-                for (long bz = low.second; bz <= high.second; ++bz)
+            for (long bx = low.first; bx <= high.first; ++bx) {
+                for (long bz = low.second; bz <= high.second; ++bz) {
                     buckets[{bx, bz}].push_back(index);
+                }
+            }
         }
     }
 
     std::vector<std::array<assetgen::Vec3, 3>> triangles;
     std::map<Key, std::vector<int>> buckets;
 };
-
-#endif

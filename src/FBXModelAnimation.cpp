@@ -1,0 +1,214 @@
+#include "FBXModel.h"
+
+#include "Logfile.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Frames of the baked run cycle, and the seconds the clock spends in each.
+const int bakedFrameCount = 31;
+const double secondsPerFrame = 0.0125;
+
+KFbxSkin* skinAt(KFbxMesh* mesh, int index) {
+    return static_cast<KFbxSkin*>(mesh->GetDeformer(index, KFbxDeformer::eSKIN));
+}
+
+void setZero(KFbxXMatrix& matrix) {
+    std::fill(matrix.Buffer(), matrix.Buffer() + 16, 0.0);
+}
+
+} // namespace
+
+// The bake samples the take from time zero, not from its start, as the game's run cycles expect.
+void FBXModel::bakeAnimation() {
+    animTime = 0.0f;
+    takeIndex = 1;
+    if (!hasSkinnedTake()) {
+        Logfile::getInstance()->write("Model '", fileName.c_str(),
+                                      "' has no skinned take; every frame shows its bind pose");
+        bakeBindPose();
+        takeIndex = 0;
+        return;
+    }
+    const char* takeName = takeNames.GetAt(takeIndex)->Buffer();
+    scene->SetCurrentTake(takeName);
+    KFbxTakeInfo* info = scene->GetTakeInfo(takeName);
+    takeStart = info->mLocalTimeSpan.GetStart();
+    takeStop = info->mLocalTimeSpan.GetStop();
+    KTime intervalSize = (takeStop - takeStart) / KTime(bakedFrameCount - 1);
+    frameCount = bakedFrameCount;
+    frames = new float*[frameCount];
+    for (int i = 0; i < frameCount; ++i) {
+        frames[i] = computeSkinnedVertices(KTime(i) * intervalSize);
+    }
+    takeIndex = 0;
+}
+
+bool FBXModel::hasSkinnedTake() {
+    if (takeNames.GetCount() <= takeIndex || mesh->GetDeformerCount(KFbxDeformer::eSKIN) == 0) {
+        return false;
+    }
+    KFbxSkin* skin = skinAt(mesh, 0);
+    return skin != nullptr && skin->GetClusterCount() > 0 &&
+           scene->GetTakeInfo(takeNames.GetAt(takeIndex)->Buffer()) != nullptr;
+}
+
+void FBXModel::bakeBindPose() {
+    frameCount = bakedFrameCount;
+    frames = new float*[frameCount];
+    for (int i = 0; i < frameCount; ++i) {
+        frames[i] = new float[3 * polygonVertexCount];
+        std::copy(flatVertices, flatVertices + 3 * polygonVertexCount, frames[i]);
+    }
+}
+
+// Each control point gathers the weighted deformations of the clusters that bind it; the link mode of
+// the first cluster decides how the sum is finished.
+float* FBXModel::computeSkinnedVertices(KTime time) {
+    std::vector<KFbxVector4> points(controlPoints, controlPoints + controlPointCount);
+    float* flat = new float[3 * polygonVertexCount]();
+    KFbxSkin* firstSkin =
+        mesh != nullptr && mesh->GetDeformerCount(KFbxDeformer::eSKIN) > 0 ? skinAt(mesh, 0) : nullptr;
+    if (firstSkin == nullptr || firstSkin->GetClusterCount() == 0) {
+        flattenPoints(points.data(), flat);
+        return flat;
+    }
+    KFbxXMatrix meshGlobal = meshNode->GetGlobalFromCurrentTake(time);
+    KFbxCluster::ELinkMode linkMode = firstSkin->GetCluster(0)->GetLinkMode();
+    bool additive = linkMode == KFbxCluster::eADDITIVE;
+
+    std::vector<KFbxXMatrix> deformations(static_cast<size_t>(controlPointCount));
+    std::vector<double> weights(static_cast<size_t>(controlPointCount), 0.0);
+    if (!additive) {
+        std::for_each(deformations.begin(), deformations.end(), setZero);
+    }
+
+    int skinCount = mesh->GetDeformerCount(KFbxDeformer::eSKIN);
+    for (int s = 0; s < skinCount; ++s) {
+        KFbxSkin* skin = skinAt(mesh, s);
+        int clusterCount = skin->GetClusterCount();
+        for (int c = 0; c < clusterCount; ++c) {
+            KFbxCluster* cluster = skin->GetCluster(c);
+            if (cluster == nullptr || cluster->GetLink() == nullptr) {
+                continue;
+            }
+            KFbxXMatrix referenceInit;
+            KFbxXMatrix referenceCurrent;
+            if (additive && cluster->GetAssociateModel() != nullptr) {
+                cluster->GetTransformAssociateModelMatrix(referenceInit);
+                referenceCurrent = cluster->GetAssociateModel()->GetGlobalFromCurrentTake(time);
+                referenceCurrent *= getGeometry(cluster->GetAssociateModel());
+            } else {
+                cluster->GetTransformMatrix(referenceInit);
+                referenceInit *= getGeometry(meshNode);
+                referenceCurrent = meshGlobal;
+            }
+            KFbxXMatrix clusterInit;
+            cluster->GetTransformLinkMatrix(clusterInit);
+            KFbxXMatrix clusterCurrent = cluster->GetLink()->GetGlobalFromCurrentTake(time);
+            KFbxXMatrix relativeInit = clusterInit.Inverse() * referenceInit;
+            KFbxXMatrix relativeCurrent = clusterCurrent.Inverse() * referenceCurrent;
+            KFbxXMatrix vertexTransform = relativeCurrent.Inverse() * relativeInit;
+
+            int influenceCount = cluster->GetControlPointIndicesCount();
+            const int* indices = cluster->GetControlPointIndices();
+            const double* clusterWeights = cluster->GetControlPointWeights();
+            for (int k = 0; k < influenceCount; ++k) {
+                int index = indices[k];
+                double w = clusterWeights[k];
+                if (index < 0 || index >= controlPointCount) {
+                    logBadIndices();
+                    continue;
+                }
+                if (w == 0.0) {
+                    continue;
+                }
+                KFbxXMatrix influence = vertexTransform;
+                matrixScale(influence, w);
+                if (additive) {
+                    matrixAddToDiagonal(influence, 1.0 - w);
+                    deformations[index] = influence * deformations[index];
+                    weights[index] = 1.0;
+                } else {
+                    matrixAdd(deformations[index], influence);
+                    weights[index] += w;
+                }
+            }
+        }
+    }
+
+    for (int i = 0; i < controlPointCount; ++i) {
+        double weight = weights[i];
+        if (weight == 0.0) {
+            continue;
+        }
+        const KFbxVector4 source = points[i];
+        KFbxVector4 deformed = deformations[i].MultT(source);
+        if (linkMode == KFbxCluster::eNORMALIZE) {
+            deformed /= weight;
+        } else if (linkMode == KFbxCluster::eTOTAL1) {
+            deformed += source * (1.0 - weight);
+        }
+        points[i] = deformed;
+    }
+    flattenPoints(points.data(), flat);
+    return flat;
+}
+
+KFbxXMatrix FBXModel::getGeometry(KFbxNode* node) {
+    KFbxXMatrix geometry;
+    geometry.SetT(node->GetGeometricTranslation(KFbxNode::eSOURCE_SET));
+    geometry.SetR(node->GetGeometricRotation(KFbxNode::eSOURCE_SET));
+    geometry.SetS(node->GetGeometricScaling(KFbxNode::eSOURCE_SET));
+    return geometry;
+}
+
+void FBXModel::matrixScale(KFbxXMatrix& matrix, double w) {
+    double* entries = matrix.Buffer();
+    for (int i = 0; i < 16; ++i) {
+        entries[i] *= w;
+    }
+}
+
+void FBXModel::matrixAddToDiagonal(KFbxXMatrix& matrix, double v) {
+    double* entries = matrix.Buffer();
+    for (int i = 0; i < 16; i += 5) {
+        entries[i] += v;
+    }
+}
+
+void FBXModel::matrixAdd(KFbxXMatrix& a, const KFbxXMatrix& b) {
+    double* sum = a.Buffer();
+    const double* other = b.Buffer();
+    for (int i = 0; i < 16; ++i) {
+        sum[i] += other[i];
+    }
+}
+
+// One frame at most per call, whatever the frame time: a long frame does not skip poses.
+void FBXModel::advanceAnimation(float dt) {
+    if (!animated || frameCount == 0) {
+        return;
+    }
+    animTime += dt;
+    if (static_cast<double>(animTime) > secondsPerFrame) {
+        frame = (frame + 1) % frameCount;
+        animTime = 0.0f;
+    }
+}
+
+void FBXModel::drawFirstFrame() {
+    int savedFrame = frame;
+    float savedTime = animTime;
+    frame = 0;
+    animTime = 0.0f;
+    draw();
+    frame = savedFrame;
+    animTime = savedTime;
+}
+
+void FBXModel::setTakeIndex(int index) {
+    takeIndex = index;
+}

@@ -1,0 +1,335 @@
+// The renderer's fixed state, projection and camera placement, the camera's depth test and the lens
+// flare, in the real level's window.
+#include "Camera.h"
+#include "Engine.h"
+#include "Frustum.h"
+#include "GlWindow.h"
+#include "LensFlare.h"
+#include "LevelFixture.h"
+#include "Object3D.h"
+#include "Renderer.h"
+#include "Scene.h"
+
+#include "NxControllerManager.h"
+
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Matrix {
+    GLdouble m[16];
+};
+
+Matrix currentMatrix(GLenum which) {
+    Matrix result;
+    glGetDoublev(which, result.m);
+    return result;
+}
+
+// The matrix that the given calls leave on a fresh identity, through the GL's own maths.
+template <typename Build>
+Matrix builtMatrix(Build build) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    build();
+    const Matrix result = currentMatrix(GL_MODELVIEW_MATRIX);
+    glPopMatrix();
+    return result;
+}
+
+void expectMatrixNear(const Matrix& expected, const Matrix& actual, double tolerance) {
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(expected.m[i], actual.m[i], tolerance) << "element " << i;
+    }
+}
+
+void expectVectorNear(const Vector3D& expected, const Vector3D& actual, float tolerance) {
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture = &level();
+        renderer = fixture->renderer;
+        camera = renderer->camera;
+    }
+
+    // Puts the player's controller, and so the camera's target, at p facing d.
+    void placePlayer(const Vector3D& p, const Vector3D& d) {
+        Object3D* player = fixture->scene->player;
+        player->controller->setPosition(NxExtendedVec3(p.x, p.y, p.z));
+        fixture->physics->controllerManager->updateControllers();
+        player->setPosition(p);
+        player->setDirection(d);
+    }
+
+    LevelFixture* fixture = nullptr;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RendererTest, InitSetsTheFixedStateOfTheRun) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_COLOR_MATERIAL);
+    renderer->debugDraw = true;
+    renderer->init();
+    EXPECT_FALSE(renderer->debugDraw);
+    EXPECT_EQ(Vec3(70.0f, 35.0f, 70.0f), renderer->lightPosition);
+    for (GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_NORMALIZE, GL_COLOR_MATERIAL}) {
+        EXPECT_TRUE(glIsEnabled(capability)) << capability;
+    }
+    GLint value = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(GL_LEQUAL, value);
+    glGetIntegerv(GL_CULL_FACE_MODE, &value);
+    EXPECT_EQ(GL_BACK, value);
+    glGetIntegerv(GL_SHADE_MODEL, &value);
+    EXPECT_EQ(GL_SMOOTH, value);
+    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &value);
+    EXPECT_EQ(GL_FRONT, value);
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &value);
+    EXPECT_EQ(GL_AMBIENT_AND_DIFFUSE, value);
+    GLfloat specular[4];
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    EXPECT_EQ(1.0f, specular[0] * specular[1] * specular[2] * specular[3]);
+    GLfloat shininess = 0.0f;
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_EQ(16.0f, shininess);
+}
+
+TEST_F(RendererTest, ReshapeOf800By600SetsTheProjectionAndAFrustumOfRatioFourThirds) {
+    const int width = Engine::screenWidth;
+    const int height = Engine::screenHeight;
+    Engine::screenWidth = 800;
+    Engine::screenHeight = 600;
+    renderer->reshape();
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(800, viewport[2]);
+    EXPECT_EQ(600, viewport[3]);
+    const Matrix expected = builtMatrix([] { gluPerspective(45.0, 800.0 / 600.0, 1.0, 10000.0); });
+    expectMatrixNear(expected, currentMatrix(GL_PROJECTION_MATRIX), 1e-9);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(GL_MODELVIEW, mode);
+    EXPECT_FLOAT_EQ(4.0f / 3.0f, renderer->frustum->ratio);
+    EXPECT_FLOAT_EQ(45.0f, renderer->frustum->angle);
+    EXPECT_FLOAT_EQ(1.0f, renderer->frustum->nearD);
+    EXPECT_FLOAT_EQ(10000.0f, renderer->frustum->farD);
+
+    Engine::screenWidth = width;
+    Engine::screenHeight = height;
+    renderer->reshape();
+}
+
+TEST_F(RendererTest, CameraLooksFromBehindAndAboveThePlayerAndPlacesTheFrustumTheSameWay) {
+    placePlayer(Vector3D(0.0f, 5.0f, 0.0f), Vector3D(0.0f, 0.0f, -2.0f));
+    camera->heightOffset = 0.0f;
+    renderer->render();
+
+    expectVectorNear(Vector3D(0.0f, 5.0f, 5.0f), camera->position, 1e-4f);
+    expectVectorNear(Vector3D(0.0f, 5.0f, 0.0f), camera->target, 1e-4f);
+    const Matrix view = builtMatrix([] { gluLookAt(0.0, 7.0, 5.0, 0.0, 7.0, 0.0, 0.0, 1.0, 0.0); });
+    expectMatrixNear(view, currentMatrix(GL_MODELVIEW_MATRIX), 1e-4);
+
+    Frustum expected;
+    expected.setCamInternals(45.0f, renderer->frustum->ratio, 1.0f, 10000.0f);
+    expected.setCamDef(Vector3D(0.0f, 7.0f, 5.0f), Vector3D(0.0f, 7.0f, 0.0f), Vector3D(0.0f, 1.0f, 0.0f));
+    expectVectorNear(expected.ntl, renderer->frustum->ntl, 1e-3f);
+    expectVectorNear(expected.fbr, renderer->frustum->fbr, 1e-1f);
+}
+
+TEST_F(RendererTest, CameraClampsItsHeightOffsetToThreeEitherWay) {
+    struct Case {
+        float offset;
+        float clamped;
+    };
+    for (const Case c : {Case{5.0f, 3.0f}, Case{-7.0f, -3.0f}, Case{3.0f, 3.0f}, Case{-3.0f, -3.0f}, Case{1.5f, 1.5f}}) {
+        SCOPED_TRACE(c.offset);
+        placePlayer(Vector3D(0.0f, 5.0f, 0.0f), Vector3D(0.0f, 0.0f, -1.0f));
+        camera->heightOffset = c.offset;
+        renderer->render();
+        EXPECT_EQ(c.clamped, camera->heightOffset);
+        const double eyeY = 5.0 + c.clamped + 2.0;
+        const Matrix view = builtMatrix([eyeY] { gluLookAt(0.0, eyeY, 5.0, 0.0, 7.0, 0.0, 0.0, 1.0, 0.0); });
+        expectMatrixNear(view, currentMatrix(GL_MODELVIEW_MATRIX), 1e-4);
+    }
+    camera->heightOffset = 0.0f;
+}
+
+TEST_F(RendererTest, DefaultCameraLooksFromTwoUpAlongMinusZ) {
+    Camera fresh;
+    glLoadIdentity();
+    fresh.draw();
+    const Matrix view = builtMatrix([] { gluLookAt(0.0, 2.0, 0.0, 0.0, 2.0, -1.0, 0.0, 1.0, 0.0); });
+    expectMatrixNear(view, currentMatrix(GL_MODELVIEW_MATRIX), 1e-6);
+}
+
+// A quad across the whole view at 10 units in front of the eye (perspective 1 to 100).
+class OcclusionTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, 4.0 / 3.0, 1.0, 100.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void TearDown() override { renderer->reshape(); }
+
+    static void drawQuad(float halfWidth, float z) {
+        glDisable(GL_CULL_FACE);
+        glBegin(GL_QUADS);
+        glVertex3f(-halfWidth, -halfWidth, z);
+        glVertex3f(halfWidth, -halfWidth, z);
+        glVertex3f(halfWidth, halfWidth, z);
+        glVertex3f(-halfWidth, halfWidth, z);
+        glEnd();
+        glEnable(GL_CULL_FACE);
+    }
+
+    static double windowDepth(const Vector3D& p) {
+        GLint viewport[4];
+        GLdouble modelview[16];
+        GLdouble projection[16];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        GLdouble x, y, z;
+        gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &z);
+        return z;
+    }
+};
+
+TEST_F(OcclusionTest, PointIsHiddenOnlyByDepthNearerByMoreThanOneThousandth) {
+    drawQuad(2.0f, -10.0f);
+    const double quadDepth = windowDepth(Vector3D(0.0f, 0.0f, -10.0f));
+    const Vector3D justBehind(0.0f, 0.0f, -10.04f);
+    const Vector3D clearlyBehind(0.0f, 0.0f, -10.3f);
+    ASSERT_LT(windowDepth(justBehind) - quadDepth, 0.001);
+    ASSERT_GT(windowDepth(clearlyBehind) - quadDepth, 0.001);
+
+    EXPECT_FALSE(camera->isOccluded(Vector3D(0.0f, 0.0f, -9.0f)));
+    EXPECT_FALSE(camera->isOccluded(justBehind));
+    EXPECT_TRUE(camera->isOccluded(clearlyBehind));
+    EXPECT_FALSE(camera->isOccluded(Vector3D(6.0f, 0.0f, -20.0f))) << "beside the quad the depth is cleared";
+}
+
+TEST_F(OcclusionTest, PointOutsideTheWindowOrBehindTheEyeIsNotHidden) {
+    drawQuad(1000.0f, -10.0f);
+    ASSERT_TRUE(camera->isOccluded(Vector3D(0.0f, 0.0f, -50.0f)));
+    EXPECT_FALSE(camera->isOccluded(Vector3D(80.0f, 0.0f, -50.0f))) << "right of the window";
+    EXPECT_FALSE(camera->isOccluded(Vector3D(0.0f, -80.0f, -50.0f))) << "below the window";
+    ASSERT_GT(windowDepth(Vector3D(0.0f, 0.0f, 12.0f)), 1.0) << "behind the eye projects beyond the far plane";
+    EXPECT_FALSE(camera->isOccluded(Vector3D(0.0f, 0.0f, 12.0f)));
+    EXPECT_FALSE(camera->isOccluded(Vector3D(0.5f, 0.5f, 0.0f))) << "in the eye's plane";
+}
+
+// The lens flare drawn by itself under a view that the test sets, on a black image.
+class LensFlareTest : public RendererTest {
+protected:
+    // Looks from the camera position (with the eye 2 above it) at the target (likewise raised).
+    void look(const Vector3D& position, const Vector3D& target) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        camera->setPosition(position);
+        camera->target = target;
+        camera->up = Vector3D(0.0f, 1.0f, 0.0f);
+        camera->heightOffset = 0.0f;
+        camera->draw();
+        const Vector3D raise(0.0f, 2.0f, 0.0f);
+        renderer->frustum->setCamDef(position + raise, target + raise, camera->up);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+    }
+
+    // The window pixel that the world point projects to.
+    static std::pair<int, int> pixelOf(const Vector3D& p) {
+        GLint viewport[4];
+        GLdouble modelview[16];
+        GLdouble projection[16];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        GLdouble x, y, z;
+        gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &z);
+        return {static_cast<int>(x), static_cast<int>(y)};
+    }
+
+    static int windowLit() { return litPixels(0, 0, Engine::screenWidth, Engine::screenHeight); }
+
+    const Vector3D sun{70.0f, 35.0f, 70.0f};
+    // From the origin the sun is in view, off the centre, toward the upper right.
+    const Vector3D beside{60.0f, 20.0f, 90.0f};
+};
+
+TEST_F(LensFlareTest, SunOutsideTheViewIsDrawnAloneAndLeavesBlendingAndDepthAlone) {
+    look(Vector3D(0.0f, 0.0f, 0.0f), Vector3D(-70.0f, 0.0f, -70.0f));
+    ASSERT_EQ(Frustum::OUTSIDE, renderer->frustum->sphereInFrustum(sun, 5.0f));
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    renderer->lensFlare->render();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(0, windowLit());
+}
+
+TEST_F(LensFlareTest, SunInViewDrawsTheFlareAcrossTheView) {
+    look(Vector3D(0.0f, 0.0f, 0.0f), beside);
+    renderer->lensFlare->render();
+    const auto sunPixel = pixelOf(sun);
+    EXPECT_GT(litPixels(sunPixel.first - 2, sunPixel.second - 2, 5, 5), 0);
+    // Element 15 sits on the viewing axis, at the window's centre.
+    const int cx = Engine::screenWidth / 2;
+    const int cy = Engine::screenHeight / 2;
+    EXPECT_EQ(25, litPixels(cx - 2, cy - 2, 5, 5));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+TEST_F(LensFlareTest, SunHiddenBehindTheSceneDrawsNoFlare) {
+    look(Vector3D(0.0f, 0.0f, 0.0f), beside);
+    // A dark wall between the eye and the sun, across the whole view.
+    glDisable(GL_LIGHTING);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_CULL_FACE);
+    glBegin(GL_QUADS);
+    glVertex3f(-100.0f, -100.0f, 20.0f);
+    glVertex3f(100.0f, -100.0f, 20.0f);
+    glVertex3f(100.0f, 100.0f, 20.0f);
+    glVertex3f(-100.0f, 100.0f, 20.0f);
+    glEnd();
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    ASSERT_TRUE(camera->isOccluded(sun));
+    renderer->lensFlare->render();
+    EXPECT_EQ(0, windowLit());
+}
+
+TEST_F(LensFlareTest, LookingStraightAtTheSunDrawsEveryElementAtTheSun) {
+    look(Vector3D(0.0f, 0.0f, 0.0f), sun - Vector3D(0.0f, 2.0f, 0.0f));
+    renderer->lensFlare->render();
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+    const int cx = Engine::screenWidth / 2;
+    const int cy = Engine::screenHeight / 2;
+    const Rgba centre = readPixel(cx, cy);
+    EXPECT_GT(centre[0], 0);
+    EXPECT_EQ(25, litPixels(cx - 2, cy - 2, 5, 5));
+}
+
+} // namespace

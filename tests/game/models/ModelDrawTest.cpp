@@ -1,0 +1,249 @@
+// Drawing: the three render modes with and without display lists give the same picture, mode
+// switches build and free the right GL objects, and the texture follows the filter keys.
+#include "ModelTestSupport.h"
+
+#include "Engine.h"
+#include "InputManager.h"
+#include "ModelAssets.h"
+
+#include <GL/glext.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace {
+
+using modeltest::demoAssets;
+using modeltest::demoModel;
+using modeltest::drawPicture;
+using modeltest::LogWatch;
+using modeltest::Picture;
+
+// Puts the input manager's drawing switches back after a test that changes them.
+class InputSwitches {
+public:
+    InputSwitches()
+        : input(InputManager::getInstance()), renderMode(input->renderMode),
+          displayLists(input->displayLists), textureFilter(input->textureFilter),
+          linearFilter(input->linearFilter) {}
+    ~InputSwitches() {
+        input->renderMode = renderMode;
+        input->displayLists = displayLists;
+        input->textureFilter = textureFilter;
+        input->linearFilter = linearFilter;
+    }
+    InputManager* input;
+
+private:
+    int renderMode;
+    bool displayLists;
+    int textureFilter;
+    int linearFilter;
+};
+
+class ModelDrawing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { modeltest::prepare(); }
+};
+
+Picture pictureIn(FBXModel& model, int mode, bool displayLists) {
+    InputManager::getInstance()->displayLists = displayLists;
+    model.setRenderMode(mode);
+    return drawPicture(model);
+}
+
+TEST_F(ModelDrawing, EveryModelLooksTheSameInEveryModeWithAndWithoutDisplayLists) {
+    InputSwitches switches;
+    for (const modeltest::DemoAsset& asset : demoAssets()) {
+        SCOPED_TRACE(asset.name);
+        FBXModel* model = demoModel(asset.name);
+        const Picture reference = pictureIn(*model, 0, false);
+        EXPECT_GT(reference.litPixels(), 100);
+        for (int mode = 0; mode < 3; ++mode) {
+            for (bool lists : {false, true}) {
+                EXPECT_TRUE(pictureIn(*model, mode, lists) == reference)
+                    << "mode " << mode << " lists " << lists;
+            }
+        }
+    }
+}
+
+TEST_F(ModelDrawing, AnAnimatedModelGivenVertexArraysDrawsTheImmediateWay) {
+    FBXModel* sheep = demoModel("Sheep");
+    sheep->setRenderMode(1);
+    EXPECT_EQ(sheep->renderMode, 0);
+    EXPECT_FALSE(sheep->useDisplayList);
+}
+
+GLboolean isBuffer(GLuint name) {
+    auto isBufferARB = reinterpret_cast<PFNGLISBUFFERARBPROC>(wglGetProcAddress("glIsBufferARB"));
+    return isBufferARB(name);
+}
+
+TEST_F(ModelDrawing, SwitchingModesFreesAndRebuildsBuffersAndLists) {
+    ASSERT_TRUE(Engine::getInstance()->vboSupported);
+    FBXModel* flag = demoModel("Flag");
+    flag->setRenderMode(2);
+    ASSERT_TRUE(flag->vbosBuilt);
+    ASSERT_TRUE(flag->listBuilt[2]);
+    const GLuint firstBuffers[3] = {flag->vbos[0], flag->vbos[1], flag->vbos[2]};
+    const GLuint firstList = flag->displayList[2];
+    for (GLuint name : firstBuffers) {
+        EXPECT_TRUE(isBuffer(name));
+    }
+    EXPECT_TRUE(glIsList(firstList));
+
+    flag->setRenderMode(0);
+    EXPECT_FALSE(flag->vbosBuilt);
+    EXPECT_FALSE(flag->listBuilt[2]);
+    EXPECT_TRUE(flag->listBuilt[0]);
+    for (GLuint name : firstBuffers) {
+        EXPECT_FALSE(isBuffer(name));
+    }
+    EXPECT_FALSE(glIsList(firstList));
+
+    flag->setRenderMode(2);
+    EXPECT_TRUE(flag->vbosBuilt);
+    EXPECT_TRUE(flag->listBuilt[2]);
+    EXPECT_FALSE(flag->listBuilt[0]);
+    EXPECT_FALSE(flag->listBuilt[1]);
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_TRUE(isBuffer(flag->vbos[b]));
+    }
+    EXPECT_TRUE(glIsList(flag->displayList[2]));
+}
+
+TEST_F(ModelDrawing, AnUnknownModeBuildsNothingFreesNothingAndDrawsNothing) {
+    FBXModel* flag = demoModel("Flag");
+    flag->setRenderMode(2);
+    flag->setRenderMode(5);
+    EXPECT_EQ(flag->renderMode, 5);
+    EXPECT_TRUE(flag->vbosBuilt);
+    EXPECT_TRUE(flag->listBuilt[2]);
+    EXPECT_FALSE(flag->listBuilt[0] || flag->listBuilt[1]);
+    EXPECT_EQ(drawPicture(*flag).litPixels(), 0);
+    flag->setRenderMode(2);
+}
+
+// Loading without the extension lowers the mode the level will apply, and a model never builds
+// buffers it cannot use.
+TEST_F(ModelDrawing, WithoutVertexBufferSupportARequestedBufferModeBecomesVertexArrays) {
+    InputSwitches switches;
+    Engine* engine = Engine::getInstance();
+    const bool supported = engine->vboSupported;
+    engine->vboSupported = false;
+    switches.input->renderMode = 2;
+    FBXModel* model = new GenericModel("Flag.fbx", "Flag.tga", 1.0f);
+    engine->vboSupported = supported;
+    EXPECT_EQ(switches.input->renderMode, 1);
+    EXPECT_FALSE(model->vboSupported);
+    model->setRenderMode(2);
+    EXPECT_EQ(model->renderMode, 1);
+    EXPECT_FALSE(model->vbosBuilt);
+    EXPECT_GT(drawPicture(*model).litPixels(), 100);
+    delete model;
+}
+
+TEST_F(ModelDrawing, TheFilterKeysReachTheTextureAtTheNextDraw) {
+    InputSwitches switches;
+    FBXModel* flag = demoModel("Flag");
+    flag->setRenderMode(0);
+    struct Case {
+        int textureFilter;
+        int linearFilter;
+        GLint minFilter;
+        GLint magFilter;
+    };
+    const Case cases[] = {
+        {0, 0, GL_NEAREST, GL_NEAREST},
+        {0, 1, GL_LINEAR, GL_LINEAR},
+        {1, 0, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+        {1, 1, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR},
+        {2, 0, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST},
+        {2, 1, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+        // An unknown minification choice keeps the one before.
+        {7, 1, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+    };
+    auto filters = [&](GLint& minFilter, GLint& magFilter) {
+        glBindTexture(GL_TEXTURE_2D, flag->textureId);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.textureFilter << "/" << c.linearFilter);
+        GLint before[2];
+        filters(before[0], before[1]);
+        switches.input->textureFilter = c.textureFilter;
+        switches.input->linearFilter = c.linearFilter;
+        GLint untouched[2];
+        filters(untouched[0], untouched[1]);
+        EXPECT_EQ(untouched[0], before[0]);
+        EXPECT_EQ(untouched[1], before[1]);
+        drawPicture(*flag);
+        EXPECT_EQ(flag->textureFilter, c.textureFilter);
+        EXPECT_EQ(flag->linearFilter, c.linearFilter);
+        GLint after[2];
+        filters(after[0], after[1]);
+        EXPECT_EQ(after[0], c.minFilter);
+        EXPECT_EQ(after[1], c.magFilter);
+    }
+}
+
+TEST_F(ModelDrawing, TheTextureShowsAndNearestAndLinearFilteringDiffer) {
+    InputSwitches switches;
+    FBXModel* sphere = demoModel("CheckerSphere");
+    sphere->setRenderMode(0);
+    switches.input->textureFilter = 0;
+    switches.input->linearFilter = 0;
+    const Picture nearest = drawPicture(*sphere);
+    switches.input->linearFilter = 1;
+    const Picture linear = drawPicture(*sphere);
+    EXPECT_TRUE(nearest != linear);
+    sphere->textured = false;
+    const Picture bare = drawPicture(*sphere);
+    sphere->textured = true;
+    EXPECT_TRUE(bare != linear);
+}
+
+// Without a texture the model is drawn in whatever colour its scene object applies: the material.
+TEST_F(ModelDrawing, AModelWhoseTextureFailedDrawsInItsMaterialColour) {
+    LogWatch log;
+    FBXModel* model = new GenericModel("Flag.fbx", "NoSuchTexture.tga", 1.0f);
+    EXPECT_EQ(log.count("Unable to load the Texture 'NoSuchTexture.tga'"), 1);
+    EXPECT_FALSE(model->textured);
+    EXPECT_EQ(model->textureId, 0u);
+    model->setRenderMode(0);
+    const Picture picture = drawPicture(*model, [&] {
+        glDisable(GL_LIGHTING);
+        glColor4fv(model->diffuse);
+        model->draw();
+    });
+    const unsigned char expected = static_cast<unsigned char>(model->diffuse[0] * 255 + 0.5f);
+    int coloured = 0;
+    for (size_t i = 0; i < picture.rgb.size(); i += 3) {
+        if (picture.rgb[i] != 0) {
+            ++coloured;
+            ASSERT_NEAR(picture.rgb[i], expected, 1) << "pixel " << i / 3;
+            ASSERT_EQ(picture.rgb[i + 1], picture.rgb[i]);
+            ASSERT_EQ(picture.rgb[i + 2], picture.rgb[i]);
+        }
+    }
+    EXPECT_GT(coloured, 100);
+    delete model;
+}
+
+// The seven entry points are found by name in the program's dynamic symbol table.
+TEST_F(ModelDrawing, TheBufferEntryPointsAreExportedByName) {
+    demoModel("Flag");
+    const char* names[] = {"__glewGenBuffersARB",    "__glewBindBufferARB",    "__glewBufferDataARB",
+                           "__glewDeleteBuffersARB", "__glewBufferSubDataARB", "__glewMapBufferARB",
+                           "__glewUnmapBufferARB"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        void* symbol = dlsym(RTLD_DEFAULT, name);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_NE(*static_cast<void**>(symbol), nullptr);
+    }
+}
+
+} // namespace

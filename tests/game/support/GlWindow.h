@@ -1,0 +1,26 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <vector>
+
+// A plain GLUT window with a double-buffered RGB and depth context, made once per test program (GLUT
+// cannot be initialised twice). Tests draw into its back buffer and read the pixels back.
+class GlWindow {
+public:
+    static constexpr int width = 800;
+    static constexpr int height = 600;
+
+    // Creates the window on first use; it becomes the current GL context.
+    static void open();
+};
+
+using Rgba = std::array<unsigned char, 4>;
+
+// The back buffer's pixel at (x, y), origin lower left.
+Rgba readPixel(int x, int y);
+// How many pixels of the rectangle are not black (any of r, g, b above zero).
+int litPixels(int x, int y, int w, int h);
+// Every pixel of the back buffer, rows from the bottom, four bytes each.
+std::vector<unsigned char> readBackBuffer();
