@@ -49,17 +49,6 @@ void levelFrame() {
     level().scene->update();
 }
 
-// Every living agent of the level: the sheep and the wolves.
-std::vector<AIObject3D*> agentsInList() {
-    std::vector<AIObject3D*> agents;
-    for (Node* node : listNodes()) {
-        if (auto* agent = dynamic_cast<AIObject3D*>(node)) {
-            agents.push_back(agent);
-        }
-    }
-    return agents;
-}
-
 void BM_FindPathFullChain(benchmark::State& state) {
     static WaypointGraph* graph = new WaypointGraph();
     for (auto _ : state) {
@@ -115,7 +104,7 @@ std::vector<AIObject3D*> huntingFlock() {
                   "wolf" + std::to_string(i));
     }
     scene->callSheep(scene->player->position);
-    agents = agentsInList();
+    agents = nodesOfType<AIObject3D>();
     return agents;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -75,7 +76,8 @@ TEST(FlockPlay, ASheepCalledWithNavigationOnWalksItsWaypointPathToThePlayer) {
     ASSERT_GT(frames, 0) << "the sheep did not finish its path";
     EXPECT_LT(nearestToWaypoint, 2.0f);
     EXPECT_LT(distance(sheep->position, callPoint), 2.0f);
-    RecordProperty("walk_seconds", std::to_string(frames / framesPerSecond));
+    std::printf("the sheep walked its path in %.2f s of game time\n",
+                static_cast<float>(frames) / framesPerSecond);
 }
 
 // The first wolf comes at the 30th tick of game time, hunts the sheep the generator picks, touches it
@@ -170,7 +172,6 @@ TEST(FlockPlay, TheFlockCalledToThePowerPlantWinsTheGame) {
     // The goal comes before the sheep in the object list: it sees their positions a frame later.
     runFrame(frameTime);
     EXPECT_EQ(scene->hud->messageText->text, "you won the game. hooray. press ESC to exit.");
-    RecordProperty("win_seconds", std::to_string(frames / framesPerSecond));
     std::printf("the flock won after %.2f s of game time\n", static_cast<float>(frames) / framesPerSecond);
 }
 
