@@ -1,6 +1,5 @@
 // The whole demo asset set: the ten models and their ten textures, written into one directory.
-#ifndef HERDER_ASSETGEN_ASSET_SET_H
-#define HERDER_ASSETGEN_ASSET_SET_H
+#pragma once
 
 #include <string>
 
@@ -11,5 +10,3 @@ namespace assetgen {
 std::string writeAssetSet(const std::string& directory);
 
 } // namespace assetgen
-
-#endif

@@ -1,6 +1,6 @@
 #include "FbxWriter.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace assetgen {
@@ -10,11 +10,14 @@ namespace {
 // Shortest text that reads back as the same float-sized value: nine significant digits, and no
 // negative zero, so that the output does not depend on how a value happened to round.
 std::string number(double value) {
-    if (value == 0)
+    if (value == 0) {
         return "0";
+    }
+    // As printf's %.9g, without its locale and format parsing: the level meshes write a lot of them.
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+    return std::string(text, written.ptr);
 }
 
 std::string number(long long value) {
@@ -101,8 +104,9 @@ void writeDefinitions(Text& text, const Model& model, int deformers) {
     const std::pair<const char*, int> types[] = {
         {"Model", models}, {"Material", 1}, {"Texture", 1}, {"Deformer", deformers}, {"GlobalSettings", 1}};
     for (const auto& [type, count] : types) {
-        if (count == 0)
+        if (count == 0) {
             continue;
+        }
         text.open(std::string("ObjectType: ") + quoted(type));
         text.line("Count: " + number(count));
         text.close();
@@ -266,11 +270,12 @@ void writeSkin(Text& text, const Model& model) {
     for (std::size_t b = 0; b < model.skeleton.size(); ++b) {
         std::vector<int> indexes;
         std::vector<double> weights;
-        for (std::size_t p = 0; p < model.mesh.bones.size(); ++p)
+        for (std::size_t p = 0; p < model.mesh.bones.size(); ++p) {
             if (model.mesh.bones[p] == static_cast<int>(b)) {
                 indexes.push_back(static_cast<int>(p));
                 weights.push_back(1.0);
             }
+        }
         text.open("Deformer: " + quoted(clusterName(model.skeleton[b])) + ", \"Cluster\"");
         text.line("Version: 100");
         text.line("Mode: \"Normalize\"");
@@ -308,8 +313,9 @@ void writeConnections(Text& text, const Model& model) {
     connect(meshName(model), "Model::Scene");
     connect(materialName(model), meshName(model));
     connect(textureName(model), meshName(model));
-    for (const Bone& bone : model.skeleton)
+    for (const Bone& bone : model.skeleton) {
         connect(boneName(bone), bone.parent < 0 ? "Model::Scene" : boneName(model.skeleton[bone.parent]));
+    }
     if (!model.skeleton.empty()) {
         connect(skinName(model), meshName(model));
         for (const Bone& bone : model.skeleton) {
@@ -355,9 +361,11 @@ void writeTakes(Text& text, const Model& model) {
     for (std::size_t b = 0; b < model.skeleton.size(); ++b) {
         const Bone& bone = model.skeleton[b];
         auto curveOf = [&](char channel, int axis) -> const Curve* {
-            for (const Curve& curve : take.curves)
-                if (curve.bone == static_cast<int>(b) && curve.channel == channel && curve.axis == axis)
+            for (const Curve& curve : take.curves) {
+                if (curve.bone == static_cast<int>(b) && curve.channel == channel && curve.axis == axis) {
                     return &curve;
+                }
+            }
             return nullptr;
         };
         text.open("Model: " + quoted(boneName(bone)));
@@ -367,9 +375,10 @@ void writeTakes(Text& text, const Model& model) {
         const std::pair<char, int> channels[] = {{'T', 1}, {'R', 2}};
         for (const auto& [channel, layerType] : channels) {
             text.open(std::string("Channel: \"") + channel + "\"");
-            for (int axis = 0; axis < 3; ++axis)
+            for (int axis = 0; axis < 3; ++axis) {
                 writeAxis(text, "XYZ"[axis], channel == 'T' ? translation[axis] : 0.0, curveOf(channel, axis),
                           take.seconds);
+            }
             text.line("LayerType: " + number(layerType));
             text.close();
         }
@@ -384,8 +393,9 @@ void writeTakes(Text& text, const Model& model) {
 
 Vec3 boneOrigin(const std::vector<Bone>& skeleton, int bone) {
     Vec3 origin;
-    for (int b = bone; b >= 0; b = skeleton[b].parent)
+    for (int b = bone; b >= 0; b = skeleton[b].parent) {
         origin = origin + skeleton[b].translation;
+    }
     return origin;
 }
 
@@ -400,14 +410,16 @@ std::string fbxText(const Model& model) {
     writeBoneModels(text, model);
     writeMaterial(text, model);
     writeTexture(text, model);
-    if (skinned)
+    if (skinned) {
         writeSkin(text, model);
+    }
     writeGlobalSettings(text);
     text.close();
     text.blank();
     writeConnections(text, model);
-    if (skinned)
+    if (skinned) {
         writeTakes(text, model);
+    }
     return text.out;
 }
 

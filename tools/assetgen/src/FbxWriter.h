@@ -1,8 +1,7 @@
 // Writes one model as an FBX 6.1 ASCII file: a mesh under the scene root with its Phong material
 // and texture, and for characters a skeleton, a skin that binds every control point to one bone,
 // and one take that animates the skeleton.
-#ifndef HERDER_ASSETGEN_FBX_WRITER_H
-#define HERDER_ASSETGEN_FBX_WRITER_H
+#pragma once
 
 #include "Mesh.h"
 
@@ -58,5 +57,3 @@ std::string fbxText(const Model& model);
 Vec3 boneOrigin(const std::vector<Bone>& skeleton, int bone);
 
 } // namespace assetgen
-
-#endif

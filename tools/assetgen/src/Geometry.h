@@ -1,6 +1,5 @@
 // Small vector maths for building the assets; doubles, as the FBX file stores them.
-#ifndef HERDER_ASSETGEN_GEOMETRY_H
-#define HERDER_ASSETGEN_GEOMETRY_H
+#pragma once
 
 #include <cmath>
 
@@ -60,5 +59,3 @@ inline double radians(double degrees) {
 }
 
 } // namespace assetgen
-
-#endif

@@ -1,6 +1,9 @@
 #include "Level.h"
 
+#include "Noise.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace assetgen {
@@ -31,9 +34,11 @@ Vec3 sheepStart(int index) {
 
 int nearestWaypoint(Vec3 point) {
     int nearest = 0;
-    for (int w = 1; w < static_cast<int>(waypoints.size()); ++w)
-        if (length(waypoints[w] - point) < length(waypoints[nearest] - point))
+    for (int w = 1; w < static_cast<int>(waypoints.size()); ++w) {
+        if (length(waypoints[w] - point) < length(waypoints[nearest] - point)) {
             nearest = w;
+        }
+    }
     return nearest;
 }
 
@@ -41,160 +46,334 @@ namespace {
 
 // The ground is a grid of square cells over this rectangle; terrain and canyon share it, so that
 // their meshes meet edge to edge.
-constexpr double cellSize = 2.5;
+constexpr double cellSize = 2;
 constexpr double gridWest = levelBounds.west, gridEast = levelBounds.east;
 constexpr double gridSouth = levelBounds.south, gridNorth = levelBounds.north;
-constexpr int columns = 116, rows = 148;
+constexpr int columns = 145, rows = 185;
 static_assert(gridWest + columns * cellSize == gridEast && gridSouth + rows * cellSize == gridNorth);
 
-constexpr double plateauHeight = 1.0;
-// Around the player's and the sheep's start points.
-constexpr double startCentreX = -5, startCentreZ = -10;
+// The plateau around the player's and the sheep's start points: an irregular oval sunk in the upland.
+constexpr double plateauHeight = 1.5;
+constexpr double plateauCentreX = -8, plateauCentreZ = -12, plateauRadiusX = 42, plateauRadiusZ = 34;
+// Narrow enough that the upland's lowest rim still rises steeper than 45 degrees.
+constexpr double plateauCliffWidth = 5;
 // The power plant stands on flat ground a sheep's capsule centre above which is close to the goal.
 constexpr double plantGroundHeight = 13.5;
-constexpr double cliffWidth = 14, cliffSlope = 2.5;
 // Characters stand about 1.5 below a waypoint (the height the player's capsule centre had there).
 constexpr double waypointAboveFloor = 1.5;
-constexpr double canyonHalfWidth = 8, canyonWallSlope = 3;
-// Long enough for the way out of the canyon to climb to the open ground at a walkable slope.
-constexpr double exitLength = 40;
+// Wide enough that a wolf appearing beside a player on the floor lands on the floor too; widest at
+// the bend of the west branch and in the basin at its end.
+constexpr std::array<double, 7> floorHalfWidths{17, 17, 22, 31, 31, 30, 30};
+// The ramp down to waypoint 0 starts as a broad hollow beside the flock, so that the straight ways
+// from the player's start and from the flock down to the waypoint both run on its floor.
+constexpr double rampTopX = -3, rampTopZ = -9, rampTopHalfWidth = 9;
+constexpr double exitHalfWidth = 7;
+// Long enough for the way out of the canyon to climb to the upland at a walkable slope.
+constexpr double exitLength = 75;
 
-// How high the cliffs at the level's edge have risen at a point (0 away from the edge).
-double edgeCliff(double x, double z) {
-    const double insideEdge = std::min({x - gridWest, gridEast - x, z - gridSouth, gridNorth - z});
-    return std::max(0.0, cliffWidth - insideEdge) * cliffSlope;
+// Noise over world coordinates at a feature size; it does not repeat within the level.
+double levelNoise(double x, double z, double featureSize, std::uint32_t seed) {
+    constexpr int unrepeated = 1 << 20;
+    return valueNoise(x / featureSize, z / featureSize, unrepeated, unrepeated, seed);
 }
 
-// Open ground: the flat start plateau, then a long plain rising gently to the power plant with low
-// rolling swells that die out on the plant's ground, and cliffs at the edge of the level.
+// min(a, b), rounded where the two are within k of each other.
+double smoothMin(double a, double b, double k) {
+    const double h = std::max(k - std::abs(a - b), 0.0) / k;
+    return std::min(a, b) - h * h * k / 4;
+}
+
+// max(0, t), rounded over the first 2k.
+double softRamp(double t, double k) {
+    if (t <= 0) {
+        return 0;
+    }
+    return t < 2 * k ? t * t / (4 * k) : t - k;
+}
+
+// Rolling upland around the plateau and the canyon, levelling out on the power plant's ground.
+double uplandHeight(double x, double z) {
+    const double rolling = 12 + 7 * (levelNoise(x, z, 55, 1) - 0.5) + 3 * (levelNoise(x, z, 21, 2) - 0.5);
+    return lerp(rolling, plantGroundHeight, smoothstep(70, 40, std::hypot(x - goal.x, z - goal.z)));
+}
+
+// Roughly how far, in world units, a point lies outside the plateau's wavy rim (negative inside).
+double beyondPlateauRim(double x, double z) {
+    const double dx = (x - plateauCentreX) / plateauRadiusX, dz = (z - plateauCentreZ) / plateauRadiusZ;
+    const double a = std::atan2(dz, dx);
+    const double rim =
+        1 + 0.06 * std::sin(3 * a + 1) + 0.04 * std::sin(5 * a + 2.3) + 0.025 * std::sin(9 * a + 0.4);
+    return (std::hypot(dx, dz) - rim) * (plateauRadiusX + plateauRadiusZ) / 2;
+}
+
+// The ground before the canyon is cut into it and the edge's cliffs rise over it: the plateau and the
+// upland around it, joined by a cliff all the way round.
 double openGround(double x, double z) {
-    const double toGoal = std::hypot(x - goal.x, z - goal.z);
-    const double toStart = std::hypot(x - startCentreX, z - startCentreZ);
-    double height = lerp(plateauHeight, plantGroundHeight, smoothstep(200, 45, toGoal));
-    height += 1.2 * std::sin(x / 19 + 0.7) * std::sin(z / 23 - 0.4) * smoothstep(45, 90, toGoal) *
-              smoothstep(35, 70, toStart);
-    return height + edgeCliff(x, z);
+    const double plateau = plateauHeight + 0.8 * (levelNoise(x, z, 17, 3) - 0.5);
+    return lerp(plateau, uplandHeight(x, z), smoothstep(0, plateauCliffWidth, beyondPlateauRim(x, z)));
 }
 
-struct FloorPoint {
-    double x, z, floor;
+// How far a cliff's foot reaches in from one edge of the level, at a point along that edge: a
+// wandering line that bulges into deep bays where the edge has room, away from the plateau, the
+// canyon's west basin and the power plant. It depends only on the position along the edge, so that
+// walking toward the edge always climbs the cliff at its full slope.
+double cliffReach(double along, double room, std::uint32_t seed) {
+    const double wander = 8 + 6 * levelNoise(along, 0, 23, seed);
+    return wander + room * 28 * smoothstep(0.4, 0.8, levelNoise(along, 0, 55, seed + 1));
+}
+
+// How far inside the cliffs' foot a point lies (negative on a cliff): the nearest edge counts, and
+// where two edges meet their feet blend into a rounded corner.
+double insideCliffFoot(double x, double z) {
+    const double north = gridNorth - z - cliffReach(x, smoothstep(-150, -120, x) * smoothstep(40, 10, x), 11);
+    const double south = z - gridSouth - cliffReach(x, smoothstep(60, 90, std::abs(x - goal.x)), 12);
+    const double west = x - gridWest - cliffReach(z, smoothstep(-20, -50, z), 13);
+    const double east = gridEast - x - cliffReach(z, smoothstep(-70, -100, z), 14);
+    constexpr double corner = 30;
+    return smoothMin(smoothMin(north, south, corner), smoothMin(west, east, corner), corner);
+}
+
+// The cliffs inside the level's edge: their foot wanders in and out, their tops stand at uneven
+// heights.
+double edgeCliff(double x, double z) {
+    const double rise = 2.6 * softRamp(-insideCliffFoot(x, z), 2.5);
+    const double top = 16 + 24 * levelNoise(x, z, 50, 5);
+    return smoothMin(rise, top, 6);
+}
+
+struct CoursePoint {
+    double x, z, floor, halfWidth;
 };
 
-// The canyon floor follows the waypoints; a ramp from the plateau near the player's start leads down
-// to waypoint 0, and the floor runs on a little past waypoint 6 before the canyon ends.
-std::vector<FloorPoint> canyonCourse() {
-    std::vector<FloorPoint> course;
-    const double rampTopX = playerStart.x + 0.08 * (waypoints[0].x - playerStart.x);
-    const double rampTopZ = playerStart.z + 0.08 * (waypoints[0].z - playerStart.z);
-    course.push_back({rampTopX, rampTopZ, openGround(rampTopX, rampTopZ)});
-    for (const Vec3& w : waypoints)
-        course.push_back({w.x, w.z, w.y - waypointAboveFloor});
+// The canyon floor follows the waypoints; a ramp from the plateau beside the flock leads down to
+// waypoint 0, and the floor runs on a little past waypoint 6 before the canyon ends.
+std::vector<CoursePoint> canyonCourse() {
+    std::vector<CoursePoint> course = {
+        {rampTopX, rampTopZ, openGround(rampTopX, rampTopZ), rampTopHalfWidth}};
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        const Vec3& w = waypoints[i];
+        course.push_back({w.x, w.z, w.y - waypointAboveFloor, floorHalfWidths[i]});
+    }
     const Vec3 last = waypoints[6], before = waypoints[5];
     const Vec3 onward = normalized(Vec3{last.x - before.x, 0, last.z - before.z});
-    course.push_back({last.x + 8 * onward.x, last.z + 8 * onward.z, last.y - waypointAboveFloor});
+    course.push_back(
+        {last.x + 10 * onward.x, last.z + 10 * onward.z, last.y - waypointAboveFloor, floorHalfWidths[6]});
     return course;
 }
 
 // A way out climbs from the floor at the waypoint nearest to the goal straight toward the goal: with
 // waypoint navigation on, sheep called to the power plant walk the chain to that waypoint and from
-// there straight on to the plant. It starts at the edge of the canyon's floor and ends a little
-// above the open ground, so that it merges into it without a step.
-std::vector<FloorPoint> exitTowardGoal() {
-    const Vec3 w = waypoints[nearestWaypoint(goal)];
+// there straight on to the plant. It leaves the canyon's floor at its edge and ends on the upland.
+std::vector<CoursePoint> exitTowardGoal() {
+    const int nearest = nearestWaypoint(goal);
+    const Vec3 w = waypoints[nearest];
     const double floor = w.y - waypointAboveFloor;
     const Vec3 along = normalized(Vec3{goal.x - w.x, 0, goal.z - w.z});
-    const Vec3 edge = w + along * canyonHalfWidth, end = edge + along * exitLength;
-    return {{w.x, w.z, floor}, {edge.x, edge.z, floor}, {end.x, end.z, openGround(end.x, end.z) + 1}};
+    const Vec3 edge = w + along * floorHalfWidths[nearest], end = edge + along * exitLength;
+    return {{w.x, w.z, floor, exitHalfWidth},
+            {edge.x, edge.z, floor, exitHalfWidth},
+            {end.x, end.z, openGround(end.x, end.z), exitHalfWidth}};
 }
 
-// The surface a course cuts: its floor at the nearest point of the course, and walls that rise
-// steeply from the floor's edges.
-double surfaceAlong(const std::vector<FloorPoint>& course, double x, double z) {
-    double nearest = 1e30, floor = 0;
-    for (std::size_t i = 0; i + 1 < course.size(); ++i) {
-        const FloorPoint& a = course[i];
-        const FloorPoint& b = course[i + 1];
-        const double dx = b.x - a.x, dz = b.z - a.z;
-        const double t = clamp01(((x - a.x) * dx + (z - a.z) * dz) / (dx * dx + dz * dz));
-        const double distance = std::hypot(x - (a.x + t * dx), z - (a.z + t * dz));
-        if (distance < nearest) {
-            nearest = distance;
-            floor = lerp(a.floor, b.floor, t);
-        }
-    }
-    return floor + canyonWallSlope * std::max(0.0, nearest - canyonHalfWidth);
-}
-
-double canyonSurface(double x, double z) {
-    static const std::vector<FloorPoint> course = canyonCourse(), exit = exitTowardGoal();
-    return std::min(surfaceAlong(course, x, z), surfaceAlong(exit, x, z));
-}
-
-Vec3 gridPoint(int column, int row) {
-    const double x = gridWest + column * cellSize, z = gridSouth + row * cellSize;
-    return {x, groundHeight(x, z), z};
-}
-
-Vec3 groundNormal(double x, double z) {
-    const double e = cellSize;
-    return normalized({-(groundHeight(x + e, z) - groundHeight(x - e, z)) / (2 * e), 1,
-                       -(groundHeight(x, z + e) - groundHeight(x, z - e)) / (2 * e)});
-}
-
-// A cell's corners are numbered 0 (column, row), 1 (column + 1, row), 2 (column, row + 1) and
-// 3 (column + 1, row + 1). Each cell splits into two triangles, each on the terrain or in the canyon's
-// rock, which also takes the cliffs at the level's edge.
-struct CellTriangle {
-    int corner[3];
-    bool canyon;
+// How a point lies beside one segment of a course.
+struct Nearby {
+    double distance, floor, halfWidth;
+    double alongness; // 1 beside the segment, falling to 0 just past either end
 };
 
-// Where the canyon's edge cuts off one corner of a cell, the split isolates that corner, so that the
-// edge runs along the diagonal instead of stepping around the whole cell. A triangle belongs to the
-// canyon as soon as one of its corners lies below the open ground: the walls are rock to the top.
-std::array<CellTriangle, 2> cellTriangles(int column, int row) {
-    bool canyon[4];
-    int canyonCorners = 0;
-    for (int c = 0; c < 4; ++c) {
-        const Vec3 p = gridPoint(column + c % 2, row + c / 2);
-        canyon[c] = canyonDepth(p.x, p.z) > 0.05 || edgeCliff(p.x, p.z) > 0.05;
-        canyonCorners += canyon[c];
+Nearby nearbyOn(const CoursePoint& a, const CoursePoint& b, double x, double z) {
+    constexpr double pastEnd = 2;
+    const double dx = b.x - a.x, dz = b.z - a.z, segmentLength = std::hypot(dx, dz);
+    const double along = ((x - a.x) * dx + (z - a.z) * dz) / segmentLength;
+    const double t = clamp01(along / segmentLength);
+    const double beyond = std::max(-along, along - segmentLength);
+    return {std::hypot(x - (a.x + t * dx), z - (a.z + t * dz)), lerp(a.floor, b.floor, t),
+            lerp(a.halfWidth, b.halfWidth, t), 1 - smoothstep(0, pastEnd, beyond)};
+}
+
+// The surface a course cuts into the open ground: its floor out to the half width, then a wall that
+// rises from the floor and rounds over into the open ground, both smoothly. A shallow cut gets a
+// walkable bank (where a ramp leaves the plateau or the way out meets the upland); from about 7 deep
+// the wall is steeper than 45 degrees, and tall walls stay well clear of 90.
+double cutAlong(const std::vector<CoursePoint>& course, double x, double z, double open) {
+    std::size_t nearest = 0;
+    double nearestDistance = 1e30;
+    for (std::size_t i = 0; i + 1 < course.size(); ++i) {
+        const double distance = nearbyOn(course[i], course[i + 1], x, z).distance;
+        if (distance < nearestDistance) {
+            nearest = i;
+            nearestDistance = distance;
+        }
     }
-    const bool cutsOffCorner0or3 = canyonCorners == 1 && (canyon[0] || canyon[3]);
-    std::array<CellTriangle, 2> triangles = {CellTriangle{{0, 1, 3}, false}, CellTriangle{{0, 3, 2}, false}};
-    if (cutsOffCorner0or3)
-        triangles = {CellTriangle{{0, 1, 2}, false}, CellTriangle{{1, 3, 2}, false}};
-    for (CellTriangle& triangle : triangles)
-        triangle.canyon =
-            canyon[triangle.corner[0]] || canyon[triangle.corner[1]] || canyon[triangle.corner[2]];
+    // Inside a bend two segments are about as near: their floors blend, so that the floor has no
+    // step where one takes over from the other. Past a segment's end its floor is the end's, and it
+    // takes no part, or it would hold back the slope of the segment that goes on from there.
+    constexpr double blend = 12;
+    double weights = 0, floor = 0, halfWidth = 0;
+    for (std::size_t i = 0; i + 1 < course.size(); ++i) {
+        const Nearby segment = nearbyOn(course[i], course[i + 1], x, z);
+        const double closeness = std::max(0.0, 1 - (segment.distance - nearestDistance) / blend);
+        const double weight = closeness * closeness * (i == nearest ? 1.0 : segment.alongness);
+        weights += weight;
+        floor += weight * segment.floor;
+        halfWidth += weight * segment.halfWidth;
+    }
+    floor /= weights;
+    halfWidth /= weights;
+    const double depth = open - floor;
+    if (depth <= 0) {
+        return open;
+    }
+    const double wallWidth = std::clamp(1.6 * depth, 3.0, 10.0);
+    return lerp(floor, open, smoothstep(halfWidth, halfWidth + wallWidth, nearestDistance));
+}
+
+double surfaceAt(double x, double z, double open) {
+    static const std::vector<CoursePoint> canyon = canyonCourse(), exit = exitTowardGoal();
+    return std::min(cutAlong(canyon, x, z, open), cutAlong(exit, x, z, open));
+}
+
+// The ground at every grid point, worked out once for both level meshes.
+struct GridPoint {
+    Vec3 world;
+    bool rock; // cut into by the canyon
+};
+
+const std::vector<GridPoint>& groundGrid() {
+    static const std::vector<GridPoint> grid = [] {
+        std::vector<GridPoint> points;
+        points.reserve((columns + 1) * (rows + 1));
+        for (int row = 0; row <= rows; ++row) {
+            for (int column = 0; column <= columns; ++column) {
+                const double x = gridWest + column * cellSize, z = gridSouth + row * cellSize;
+                const double open = openGround(x, z), cut = surfaceAt(x, z, open), edge = edgeCliff(x, z);
+                points.push_back({{x, cut + edge, z}, open - cut > 1});
+            }
+        }
+        return points;
+    }();
+    return grid;
+}
+
+const GridPoint& gridPoint(int column, int row) {
+    return groundGrid()[row * (columns + 1) + column];
+}
+
+// The normal from the heights of the neighbouring grid points (one-sided at the grid's edge).
+Vec3 gridNormal(int column, int row) {
+    const int west = std::max(column - 1, 0), east = std::min(column + 1, columns);
+    const int south = std::max(row - 1, 0), north = std::min(row + 1, rows);
+    const double slopeX =
+        (gridPoint(east, row).world.y - gridPoint(west, row).world.y) / ((east - west) * cellSize);
+    const double slopeZ =
+        (gridPoint(column, north).world.y - gridPoint(column, south).world.y) / ((north - south) * cellSize);
+    return normalized({-slopeX, 1, -slopeZ});
+}
+
+// How a triangle of the ground takes its texture: grass from above, or rock from above (floors) or
+// from the side it faces most (walls), so that the rock's strata run level and never smear where a
+// wall turns.
+enum class Surface { Grass, RockFloor, RockFacingX, RockFacingZ };
+constexpr int surfaceKinds = 4;
+
+// A cell's corners are numbered 0 (column, row), 1 (column + 1, row), 2 (column, row + 1) and
+// 3 (column + 1, row + 1).
+struct CellTriangle {
+    int corner[3];
+    Surface surface;
+};
+
+Vec3 cornerPoint(int column, int row, int corner) {
+    return gridPoint(column + corner % 2, row + corner / 2).world;
+}
+
+// Rock wherever the canyon is cut in and wherever the ground is too steep for grass to hold (the
+// cliffs' faces; grass grows again on their tops).
+Surface surfaceOf(int column, int row, const int (&corners)[3]) {
+    const Vec3 a = cornerPoint(column, row, corners[0]), b = cornerPoint(column, row, corners[1]),
+               c = cornerPoint(column, row, corners[2]);
+    Vec3 normal = normalized(cross(b - a, c - a));
+    if (normal.y < 0) {
+        normal = normal * -1.0;
+    }
+    bool rock = false;
+    for (int corner : corners) {
+        rock = rock || gridPoint(column + corner % 2, row + corner / 2).rock;
+    }
+    if (!rock && normal.y > std::cos(radians(40))) {
+        return Surface::Grass;
+    }
+    if (normal.y > 0.7) {
+        return Surface::RockFloor;
+    }
+    return std::abs(normal.x) > std::abs(normal.z) ? Surface::RockFacingX : Surface::RockFacingZ;
+}
+
+// Each cell splits along the diagonal that follows the ground better at the cell's centre, so that
+// the foot and the rim of a wall run smoothly across the grid instead of in steps.
+std::array<CellTriangle, 2> splitCell(int column, int row) {
+    const double x = gridWest + (column + 0.5) * cellSize, z = gridSouth + (row + 0.5) * cellSize;
+    const double centre = groundHeight(x, z);
+    const double across03 = (cornerPoint(column, row, 0).y + cornerPoint(column, row, 3).y) / 2;
+    const double across12 = (cornerPoint(column, row, 1).y + cornerPoint(column, row, 2).y) / 2;
+    std::array<CellTriangle, 2> triangles = {CellTriangle{{0, 1, 3}, {}}, CellTriangle{{0, 3, 2}, {}}};
+    if (std::abs(centre - across12) < std::abs(centre - across03)) {
+        triangles = {CellTriangle{{0, 1, 2}, {}}, CellTriangle{{1, 3, 2}, {}}};
+    }
+    for (CellTriangle& triangle : triangles) {
+        triangle.surface = surfaceOf(column, row, triangle.corner);
+    }
     return triangles;
 }
 
-} // namespace
-
-double groundHeight(double x, double z) {
-    return std::min(openGround(x, z), canyonSurface(x, z));
+// Every cell's two triangles, worked out once for both level meshes.
+const std::array<CellTriangle, 2>& cellTriangles(int column, int row) {
+    static const std::vector<std::array<CellTriangle, 2>> cells = [] {
+        std::vector<std::array<CellTriangle, 2>> split;
+        split.reserve(columns * rows);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                split.push_back(splitCell(c, r));
+            }
+        }
+        return split;
+    }();
+    return cells[row * columns + column];
 }
 
-double canyonDepth(double x, double z) {
-    return openGround(x, z) - groundHeight(x, z);
+Vec2 textureCoordinate(Surface surface, Vec3 w) {
+    switch (surface) {
+    case Surface::Grass: {
+        // A slow sway of the mapping keeps the grass tile's repeats off a regular lattice.
+        const double swayU = 0.3 * std::sin(w.z / 31 + 0.4) + 0.2 * std::sin((w.x + w.z) / 47);
+        const double swayV = 0.3 * std::sin(w.x / 37 + 1.1) + 0.2 * std::sin((w.x - w.z) / 53);
+        return {w.x / 16 + swayU, w.z / 16 + swayV};
+    }
+    case Surface::RockFloor:
+        return {w.x / 12, w.z / 12};
+    case Surface::RockFacingX:
+        return {w.z / 12, w.y / 8};
+    case Surface::RockFacingZ:
+        return {w.x / 12, w.y / 8};
+    }
+    return {};
 }
 
 // The corner points of one level mesh, shared by the triangles that meet there and take the same
 // texture projection.
 class GroundPoints {
 public:
-    GroundPoints(Mesh& mesh, const Placement& placement, int projections)
+    GroundPoints(Mesh& mesh, const Placement& placement)
         : mesh(mesh), placement(placement),
-          pointOf(projections, std::vector<int>((columns + 1) * (rows + 1), -1)) {}
+          pointOf(surfaceKinds, std::vector<int>((columns + 1) * (rows + 1), -1)) {}
 
-    template <typename Projection>
-    int at(int column, int row, int projection, Projection uvOf) {
-        int& index = pointOf[projection][row * (columns + 1) + column];
+    int at(int column, int row, Surface surface) {
+        int& index = pointOf[static_cast<int>(surface)][row * (columns + 1) + column];
         if (index < 0) {
-            const Vec3 world = gridPoint(column, row);
+            const Vec3 world = gridPoint(column, row).world;
             index = addPoint(mesh, toModel(placement, world),
-                             directionToModel(placement, groundNormal(world.x, world.z)), 0, uvOf(world));
+                             directionToModel(placement, gridNormal(column, row)), 0,
+                             textureCoordinate(surface, world));
         }
         return index;
     }
@@ -205,53 +384,46 @@ private:
     std::vector<std::vector<int>> pointOf;
 };
 
-Mesh terrainMesh() {
-    // Grass everywhere, its texture laid from above.
+// The ground's triangles of one kind or the other (grass or rock) as one mesh.
+Mesh groundMesh(const Placement& placement, bool rock) {
     Mesh mesh;
-    GroundPoints points(mesh, terrainPlacement, 1);
-    const auto fromAbove = [](Vec3 w) { return Vec2{w.x / 16, w.z / 16}; };
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
+    GroundPoints points(mesh, placement);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
             for (const CellTriangle& triangle : cellTriangles(column, row)) {
-                if (triangle.canyon)
+                if ((triangle.surface != Surface::Grass) != rock) {
                     continue;
+                }
                 int corners[3];
-                for (int c = 0; c < 3; ++c)
-                    corners[c] = points.at(column + triangle.corner[c] % 2, row + triangle.corner[c] / 2, 0,
-                                           fromAbove);
+                for (int c = 0; c < 3; ++c) {
+                    const int corner = triangle.corner[c];
+                    corners[c] = points.at(column + corner % 2, row + corner / 2, triangle.surface);
+                }
                 addTriangle(mesh, corners[0], corners[1], corners[2]);
             }
+        }
+    }
     return mesh;
 }
 
+} // namespace
+
+double groundHeight(double x, double z) {
+    return surfaceAt(x, z, openGround(x, z)) + edgeCliff(x, z);
+}
+
+double canyonDepth(double x, double z) {
+    const double open = openGround(x, z);
+    return open - surfaceAt(x, z, open);
+}
+
+Mesh terrainMesh() {
+    return groundMesh(terrainPlacement, false);
+}
+
 Mesh canyonMesh() {
-    // The floor takes the rock texture from above, the walls from the side, so that the strata run
-    // level along them; a corner where floor and wall meet has a point for each.
-    Mesh mesh;
-    GroundPoints points(mesh, canyonPlacement, 2);
-    const auto fromAbove = [](Vec3 w) { return Vec2{w.x / 12, w.z / 12}; };
-    const auto fromTheSide = [](Vec3 w) { return Vec2{(w.x - w.z) / 12, w.y / 8}; };
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            for (const CellTriangle& triangle : cellTriangles(column, row)) {
-                if (!triangle.canyon)
-                    continue;
-                double lowest = 1e30, highest = -1e30;
-                for (int c = 0; c < 3; ++c) {
-                    const double y =
-                        gridPoint(column + triangle.corner[c] % 2, row + triangle.corner[c] / 2).y;
-                    lowest = std::min(lowest, y);
-                    highest = std::max(highest, y);
-                }
-                const bool wall = highest - lowest > cellSize;
-                int corners[3];
-                for (int c = 0; c < 3; ++c) {
-                    const int x = column + triangle.corner[c] % 2, z = row + triangle.corner[c] / 2;
-                    corners[c] = wall ? points.at(x, z, 1, fromTheSide) : points.at(x, z, 0, fromAbove);
-                }
-                addTriangle(mesh, corners[0], corners[1], corners[2]);
-            }
-    return mesh;
+    // The canyon's rock takes every cliff of the level too.
+    return groundMesh(canyonPlacement, true);
 }
 
 Mesh powerPlantMesh() {

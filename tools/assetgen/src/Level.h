@@ -1,8 +1,7 @@
 // The level's fixed numbers and the ground the demo level gives them. Everything is designed in
 // world coordinates (Y up) and mapped into each mesh's model space with the inverse of the
 // placement the game applies, so the generator and the tests share one mapping.
-#ifndef HERDER_ASSETGEN_LEVEL_H
-#define HERDER_ASSETGEN_LEVEL_H
+#pragma once
 
 #include "Mesh.h"
 
@@ -40,7 +39,7 @@ inline constexpr std::array<Vec3, 7> waypoints{{{-40.5126, -16.1909, 8.51358},
                                                 {-181.132, -16.6827, 47.278},
                                                 {-206.921, -17.007, 53.8851}}};
 // The ground covers this rectangle of the world (x from west to east, z from south to north); cliffs
-// rise along its edges.
+// with a wandering foot rise inside its edges.
 struct Bounds {
     double west, east, south, north;
 };
@@ -52,11 +51,11 @@ Vec3 sheepStart(int index);
 // The waypoint an agent's path search picks for a point: the nearest, the first of equals.
 int nearestWaypoint(Vec3 point);
 
-// The height of the walkable ground at a world point: the plateau, the plain that rises to the power
-// plant, the canyon cut into them with its way out toward the plant, and the cliffs at the level's
-// edge.
+// The height of the ground at a world point: the start plateau sunk in a rolling upland that levels
+// out on the power plant's ground, the canyon cut into both with a ramp down from the plateau and a
+// way out toward the plant, and the cliffs at the level's edge.
 double groundHeight(double x, double z);
-// How deep the canyon is cut below the open ground there (0 outside the canyon).
+// How deep the canyon and its ramps are cut below the open ground there (0 outside them).
 double canyonDepth(double x, double z);
 
 // The level meshes in their model spaces.
@@ -66,5 +65,3 @@ Mesh powerPlantMesh();
 Mesh skyMesh();
 
 } // namespace assetgen
-
-#endif

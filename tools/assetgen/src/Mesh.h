@@ -1,8 +1,7 @@
 // A triangle mesh as the game reads it: control points with one normal and one texture coordinate
 // each (the file gives every triangle corner the coordinate of its control point). Characters also
 // bind every control point to a bone.
-#ifndef HERDER_ASSETGEN_MESH_H
-#define HERDER_ASSETGEN_MESH_H
+#pragma once
 
 #include "Geometry.h"
 
@@ -48,5 +47,3 @@ void addBox(Mesh& mesh, Vec3 centre, Vec3 halfSize, int bone, UvRect uv);
 void turnInsideOut(Mesh& mesh);
 
 } // namespace assetgen
-
-#endif

@@ -49,38 +49,81 @@ public:
     void swing(int bone, int axis, double amplitude, double phase, int cycles = 1) {
         Curve curve{bone, 'R', axis, {}};
         const int phaseKeys = static_cast<int>(phase * keysPerCycle);
-        for (int k = 0; k <= keysPerCycle; ++k)
+        for (int k = 0; k <= keysPerCycle; ++k) {
             curve.keys.push_back(amplitude * cycleSine((cycles * k + phaseKeys) % keysPerCycle));
+        }
         model.take.curves.push_back(curve);
     }
 
-    // The body rises and falls twice a cycle, once with each stride.
-    void bob(int bone, double height) {
-        Curve curve{bone, 'T', 1, {}};
-        for (int k = 0; k <= keysPerCycle; ++k)
-            curve.keys.push_back(height * (1 - cycleSine((2 * k + keysPerCycle / 4) % keysPerCycle)) / 2);
-        bobbing.push_back(curve);
-    }
+    // The root bone dips at every key by as much as the swinging legs lift the character's lowest
+    // point, so that the feet stay on the ground through the stride instead of hovering.
+    void dipWithStride(int root) { dippingBone = root; }
 
     Model finish() {
+        if (dippingBone >= 0) {
+            addDip();
+        }
         const double toModel = 1.0 / body.scale;
-        for (Vec3& point : model.mesh.points)
+        for (Vec3& point : model.mesh.points) {
             point = point * toModel;
-        for (Bone& bone : model.skeleton)
+        }
+        for (Bone& bone : model.skeleton) {
             bone.translation = bone.translation * toModel;
-        for (Curve curve : bobbing) {
-            const double bind = model.skeleton[curve.bone].translation.y;
-            for (double& key : curve.keys)
-                key = bind + key * toModel;
-            model.take.curves.push_back(curve);
+        }
+        for (Curve& curve : model.take.curves) {
+            if (curve.channel == 'T') {
+                for (double& key : curve.keys) {
+                    key *= toModel;
+                }
+            }
         }
         return model;
     }
 
 private:
+    // The lowest point of the mesh at one key of the take: every point turned with its own bone
+    // about that bone's origin (the characters' swinging bones hang straight from the root).
+    double lowestAt(int key) const {
+        double lowest = 1e30;
+        for (std::size_t p = 0; p < model.mesh.points.size(); ++p) {
+            const int bone = model.mesh.bones[p];
+            const Vec3 origin = boneOrigin(model.skeleton, bone);
+            Vec3 point = model.mesh.points[p] - origin;
+            for (const Curve& curve : model.take.curves) {
+                if (curve.bone == bone && curve.channel == 'R') {
+                    point = turned(point, curve.axis, radians(curve.keys[key]));
+                }
+            }
+            lowest = std::min(lowest, (point + origin).y);
+        }
+        return lowest;
+    }
+
+    static Vec3 turned(Vec3 p, int axis, double angle) {
+        const double c = std::cos(angle), s = std::sin(angle);
+        switch (axis) {
+        case 0:
+            return {p.x, c * p.y - s * p.z, s * p.y + c * p.z};
+        case 1:
+            return {c * p.x + s * p.z, p.y, -s * p.x + c * p.z};
+        default:
+            return {c * p.x - s * p.y, s * p.x + c * p.y, p.z};
+        }
+    }
+
+    void addDip() {
+        Curve curve{dippingBone, 'T', 1, {}};
+        const double bind = model.skeleton[dippingBone].translation.y;
+        const double standing = lowestAt(0);
+        for (int k = 0; k <= keysPerCycle; ++k) {
+            curve.keys.push_back(bind - (lowestAt(k) - standing));
+        }
+        model.take.curves.push_back(curve);
+    }
+
     CharacterBody body;
     Model model;
-    std::vector<Curve> bobbing;
+    int dippingBone = -1;
 };
 
 // Four legs hanging from hips at (±x, hipHeight, ±z), each its own bone, swinging in a trot:
@@ -111,37 +154,40 @@ Model sheep() {
     const int head = builder.bone("Head", body, {0, f + 1.45, 0.85});
     addEllipsoid(mesh, {0, f + 1.55, 1.18}, {0.27, 0.31, 0.4}, 14, 8, head, face);
     addEllipsoid(mesh, {0, f + 1.8, 1.02}, {0.25, 0.15, 0.25}, 10, 6, head, wool);
-    for (double side : {-1.0, 1.0})
+    for (double side : {-1.0, 1.0}) {
         addEllipsoid(mesh, {side * 0.32, f + 1.68, 1.05}, {0.17, 0.05, 0.09}, 8, 4, head, face);
+    }
     addFourLegs(builder, body, 0.38, 0.6, f + 0.85, 0.11, 0.09, 28, legs);
     builder.swing(head, 0, 6, 0, 2);
-    builder.bob(body, 0.05);
+    builder.dipWithStride(body);
     return builder.finish();
 }
 
 Model wolf() {
     // Texture: back fur in the upper half, the light belly and face bottom left, nose and ear tips
-    // bottom right.
+    // bottom right. About 1.9 tall to the ear tips and 3.7 from nose to tail, beside a herder of 3.
     const UvRect fur{0, 0.5, 1, 1}, light{0, 0, 0.5, 0.5}, dark{0.5, 0, 1, 0.5};
     CharacterBuilder builder("Wolf", wolfBody, "Wolf2.tga");
     const double f = builder.feet();
     Mesh& mesh = builder.mesh();
-    const int body = builder.bone("Body", -1, {0, f + 2.0, 0});
-    addEllipsoid(mesh, {0, f + 2.05, -0.1}, {0.6, 0.6, 1.55}, 20, 12, body, fur);
-    addEllipsoid(mesh, {0, f + 2.1, 0.9}, {0.62, 0.72, 0.75}, 16, 10, body, light);
-    const int head = builder.bone("Head", body, {0, f + 2.5, 1.5});
-    addEllipsoid(mesh, {0, f + 2.75, 1.95}, {0.42, 0.42, 0.5}, 14, 8, head, fur);
-    addTube(mesh, {0, f + 2.64, 2.25}, {0, f + 2.5, 3.0}, 0.24, 0.11, 12, head, light);
-    addEllipsoid(mesh, {0, f + 2.52, 3.0}, {0.1, 0.08, 0.08}, 8, 4, head, dark);
-    for (double side : {-1.0, 1.0})
-        addTube(mesh, {side * 0.22, f + 3.05, 1.85}, {side * 0.27, f + 3.55, 1.78}, 0.14, 0.02, 8, head,
+    const int body = builder.bone("Body", -1, {0, f + 1.05, 0});
+    addEllipsoid(mesh, {0, f + 1.08, -0.1}, {0.34, 0.36, 0.95}, 20, 12, body, fur);
+    addEllipsoid(mesh, {0, f + 1.12, 0.5}, {0.38, 0.44, 0.48}, 16, 10, body, light);
+    const int head = builder.bone("Head", body, {0, f + 1.35, 0.9});
+    addEllipsoid(mesh, {0, f + 1.5, 1.15}, {0.25, 0.25, 0.3}, 14, 8, head, fur);
+    addTube(mesh, {0, f + 1.45, 1.3}, {0, f + 1.36, 1.78}, 0.15, 0.07, 12, head, light);
+    addEllipsoid(mesh, {0, f + 1.37, 1.8}, {0.06, 0.05, 0.05}, 8, 4, head, dark);
+    for (double side : {-1.0, 1.0}) {
+        addTube(mesh, {side * 0.13, f + 1.68, 1.1}, {side * 0.16, f + 1.93, 1.06}, 0.09, 0.015, 8, head,
                 dark);
-    const int tail = builder.bone("Tail", body, {0, f + 2.25, -1.5});
-    addTube(mesh, {0, f + 2.25, -1.5}, {0, f + 1.55, -2.65}, 0.2, 0.07, 10, tail, fur);
-    addFourLegs(builder, body, 0.36, 1.05, f + 1.7, 0.17, 0.11, 32, fur);
+    }
+    const int tail = builder.bone("Tail", body, {0, f + 1.25, -1.0});
+    addTube(mesh, {0, f + 1.25, -1.0}, {0, f + 0.8, -1.8}, 0.13, 0.05, 10, tail, fur);
+    // Short, thick legs under a deep chest: a wolf's, not a deer's.
+    addFourLegs(builder, body, 0.21, 0.58, f + 0.95, 0.14, 0.1, 32, fur);
     builder.swing(tail, 1, 15, 0);
     builder.swing(head, 0, 5, 0, 2);
-    builder.bob(body, 0.08);
+    builder.dipWithStride(body);
     return builder.finish();
 }
 
@@ -175,7 +221,7 @@ Model herder() {
         builder.swing(leg, 0, 35, side * 0.5);
         builder.swing(arm, 0, 30, 0.5 + side * 0.5);
     }
-    builder.bob(hips, 0.06);
+    builder.dipWithStride(hips);
     return builder.finish();
 }
 
@@ -190,8 +236,9 @@ Model levelModel(const char* name, const char* texture, Mesh modelSpace) {
 
 // A static model built in metres around its drawing origin and scaled into model space.
 Model staticModel(const char* name, const char* texture, Mesh metres, double scale) {
-    for (Vec3& point : metres.points)
+    for (Vec3& point : metres.points) {
         point = point * (1.0 / scale);
+    }
     return levelModel(name, texture, std::move(metres));
 }
 

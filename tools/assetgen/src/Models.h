@@ -1,6 +1,5 @@
 // The ten models of the level, each with the file name the game loads it by.
-#ifndef HERDER_ASSETGEN_MODELS_H
-#define HERDER_ASSETGEN_MODELS_H
+#pragma once
 
 #include "FbxWriter.h"
 
@@ -32,5 +31,3 @@ struct ModelAsset {
 const std::vector<ModelAsset>& modelAssets();
 
 } // namespace assetgen
-
-#endif

@@ -1,6 +1,7 @@
 #include "Textures.h"
 
 #include "Geometry.h"
+#include "Noise.h"
 
 #include <TgaWrite.h>
 
@@ -22,40 +23,22 @@ Colour operator*(Colour c, double s) {
     return {c.r * s, c.g * s, c.b * s};
 }
 
-// A fixed integer hash of a lattice point: the same noise on every run and machine.
-double latticeValue(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = seed * 0x9E3779B9u ^ static_cast<std::uint32_t>(x) * 0x85EBCA6Bu ^
-                      static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return (h & 0xFFFFFF) / double(0xFFFFFF);
-}
-
-// Smooth value noise that repeats every `period` lattice cells, so that textures tile.
-double noise(double x, double y, int period, std::uint32_t seed) {
-    const double fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    const double tx = smoothstep(0, 1, x - fx), ty = smoothstep(0, 1, y - fy);
-    auto at = [&](int dx, int dy) {
-        return latticeValue(((ix + dx) % period + period) % period, ((iy + dy) % period + period) % period,
-                            seed);
-    };
-    return lerp(lerp(at(0, 0), at(1, 0), tx), lerp(at(0, 1), at(1, 1), tx), ty);
-}
-
-// Several octaves of noise over texture coordinates (0..1), starting at `cells` cells across.
-double fractal(double u, double v, int cells, int octaves, std::uint32_t seed) {
+// Several octaves of noise over texture coordinates (0..1), starting at cellsX by cellsY cells; whole
+// cells per octave, so that the result wraps both ways.
+double fractal(double u, double v, int cellsX, int cellsY, int octaves, std::uint32_t seed) {
     double sum = 0, weight = 0.5, total = 0;
     for (int o = 0; o < octaves; ++o) {
-        sum += weight * noise(u * cells, v * cells, cells, seed + o);
+        sum += weight * valueNoise(u * cellsX, v * cellsY, cellsX, cellsY, seed + o);
         total += weight;
         weight *= 0.5;
-        cells *= 2;
+        cellsX *= 2;
+        cellsY *= 2;
     }
     return sum / total;
+}
+
+double fractal(double u, double v, int cells, int octaves, std::uint32_t seed) {
+    return fractal(u, v, cells, cells, octaves, seed);
 }
 
 std::uint8_t byte(double value) {
@@ -66,31 +49,39 @@ std::uint8_t byte(double value) {
 template <typename Paint>
 Image paintColour(int size, TgaKind kind, Paint paint) {
     Image image{size, size, kind, {}};
-    for (int y = 0; y < size; ++y)
+    for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const Colour c = paint((x + 0.5) / size, 1 - (y + 0.5) / size);
             image.pixels.insert(image.pixels.end(), {byte(c.b), byte(c.g), byte(c.r)});
         }
+    }
     return image;
 }
 
 template <typename Paint>
 Image paintGrey(int size, TgaKind kind, Paint paint) {
     Image image{size, size, kind, {}};
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             image.pixels.push_back(byte(paint((x + 0.5) / size, 1 - (y + 0.5) / size)));
+        }
+    }
     return image;
 }
 
+// The tile repeats every 16 units of ground: no feature may stand out enough to show that lattice, so
+// the earth shows through in many small, soft-edged spots of uneven size instead of a few big patches,
+// and the grass's light and dark tufts carry most of the detail.
 Image grassAndEarth() {
     return paintColour(512, TgaKind::TrueColour, [](double u, double v) {
-        const double patches = fractal(u, v, 4, 4, 11);
-        const double blades = fractal(u, v * 0.25, 64, 2, 12);
+        const double patches = 0.6 * fractal(u, v, 8, 3, 11) + 0.4 * fractal(u, v, 16, 2, 14);
+        const double blades = fractal(u, v, 64, 16, 2, 12);
         const double grain = fractal(u, v, 32, 3, 13);
-        const Colour grass = mix({0.18, 0.36, 0.08}, {0.36, 0.52, 0.16}, blades) * (0.85 + 0.3 * grain);
-        const Colour earth = mix({0.36, 0.25, 0.14}, {0.52, 0.4, 0.25}, grain);
-        return mix(grass, earth, smoothstep(0.52, 0.62, patches));
+        const double tufts = fractal(u, v, 6, 2, 15);
+        const Colour grass =
+            mix({0.2, 0.37, 0.09}, {0.34, 0.5, 0.15}, 0.6 * blades + 0.4 * tufts) * (0.88 + 0.24 * grain);
+        const Colour earth = mix({0.4, 0.3, 0.17}, {0.5, 0.39, 0.24}, grain);
+        return mix(grass, earth, 0.7 * smoothstep(0.6, 0.72, patches));
     });
 }
 
@@ -116,8 +107,9 @@ Image tankMetal() {
             const Colour paint = Colour{0.66, 0.71, 0.62} * (0.92 + 0.12 * grain);
             return mix(paint, {0.45, 0.22, 0.1}, 0.7 * rust) * (seam * rivet);
         }
-        if (u < 0.5)
+        if (u < 0.5) {
             return Colour{0.55, 0.54, 0.5} * (0.8 + 0.35 * grain);
+        }
         const double band = 0.85 + 0.15 * std::sin(2 * pi * u * 16);
         return Colour{0.42, 0.44, 0.46} * (band * (0.9 + 0.2 * grain));
     });
@@ -127,12 +119,13 @@ Image eveningSky() {
     return paintColour(256, TgaKind::TrueColour, [](double u, double v) {
         const double h = v - 0.5; // above the horizon when positive
         Colour sky;
-        if (h < 0)
+        if (h < 0) {
             sky = mix({0.75, 0.3, 0.12}, {0.25, 0.06, 0.05}, smoothstep(0, -0.2, h));
-        else if (h < 0.12)
+        } else if (h < 0.12) {
             sky = mix({1.0, 0.62, 0.25}, {0.86, 0.2, 0.12}, h / 0.12);
-        else
+        } else {
             sky = mix({0.86, 0.2, 0.12}, {0.25, 0.03, 0.12}, smoothstep(0.12, 0.5, h));
+        }
         // Long bands of cloud low over the horizon, lit from below.
         const double cloud = smoothstep(0.55, 0.75, fractal(u, v * 6, 8, 4, 41)) * smoothstep(0.3, 0.04, h) *
                              smoothstep(-0.02, 0.03, h);
@@ -145,8 +138,9 @@ Image wool() {
         const double curls = fractal(u, v, 32, 3, 51);
         // Small round tufts: bright where the fine noise peaks, shaded in the hollows between them.
         const double tufts = smoothstep(0.35, 0.7, fractal(u, v, 64, 2, 52));
-        if (v >= 0.5)
+        if (v >= 0.5) {
             return Colour{0.96, 0.94, 0.86} * (0.7 + 0.12 * curls + 0.2 * tufts);
+        }
         const Colour skin = u < 0.5 ? Colour{0.2, 0.18, 0.17} : Colour{0.15, 0.13, 0.12};
         return skin * (0.85 + 0.3 * curls);
     });
@@ -155,8 +149,9 @@ Image wool() {
 Image greyFur() {
     return paintGrey(256, TgaKind::Grey, [](double u, double v) {
         const double strands = fractal(u * 4, v * 0.5, 16, 3, 61);
-        if (v >= 0.5)
+        if (v >= 0.5) {
             return 0.3 + 0.3 * strands + 0.1 * fractal(u, v, 4, 2, 62);
+        }
         return u < 0.5 ? 0.62 + 0.2 * strands : 0.1 + 0.1 * strands;
     });
 }
@@ -164,17 +159,19 @@ Image greyFur() {
 Image herderClothes() {
     return paintColour(256, TgaKind::TrueColour, [](double u, double v) {
         const double grain = fractal(u, v, 32, 2, 71);
-        if (v >= 0.75)
+        if (v >= 0.75) {
             return u < 0.5 ? Colour{0.87, 0.66, 0.5} * (0.95 + 0.1 * grain)
                            : Colour{0.38, 0.24, 0.12} * (0.8 + 0.3 * grain);
+        }
         if (v >= 0.4) {
             // A checked flannel shirt.
             const bool lineU = std::fmod(u * 8, 1.0) < 0.18, lineV = std::fmod(v * 16, 1.0) < 0.18;
             const Colour red{0.7, 0.12, 0.1};
             return (lineU || lineV) ? mix(red, {0.12, 0.08, 0.08}, lineU && lineV ? 0.9 : 0.55) : red;
         }
-        if (u < 0.5)
+        if (u < 0.5) {
             return Colour{0.2, 0.27, 0.45} * (0.8 + 0.35 * fractal(u, v * 0.2, 64, 2, 72));
+        }
         return Colour{0.25, 0.16, 0.09} * (0.85 + 0.2 * grain);
     });
 }
@@ -188,11 +185,13 @@ Image checkerboard() {
 
 Image flagCloth() {
     return paintColour(256, TgaKind::TrueColourRle, [](double u, double v) {
-        if (u < 0.25)
+        if (u < 0.25) {
             return Colour{0.75, 0.75, 0.72};
+        }
         const double s = (u - 0.25) / 0.75;
-        if (s < 0.06 || s > 0.94 || v < 0.06 || v > 0.94)
+        if (s < 0.06 || s > 0.94 || v < 0.06 || v > 0.94) {
             return Colour{0.95, 0.85, 0.2};
+        }
         // A white band from corner to corner on red cloth.
         return std::abs(v - s) < 0.12 ? Colour{0.97, 0.97, 0.95} : Colour{0.8, 0.08, 0.08};
     });

@@ -1,6 +1,5 @@
 // The level's textures, painted by code, and the one place that writes them as TGA files.
-#ifndef HERDER_ASSETGEN_TEXTURES_H
-#define HERDER_ASSETGEN_TEXTURES_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -29,5 +28,3 @@ const std::vector<TextureAsset>& textureAssets();
 int writeTexture(const std::string& path, Image& image);
 
 } // namespace assetgen
-
-#endif

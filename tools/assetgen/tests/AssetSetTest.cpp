@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -132,6 +134,48 @@ TEST(AssetSet, TexturesReadBackThroughTheGamesSequenceAsPainted) {
     }
     // True colour, grey, and the run-length encoded form of each.
     EXPECT_EQ(imageTypes, (std::set<int>{2, 3, 10, 11}));
+}
+
+TEST(AssetSet, TheGrassTileWrapsBothWays) {
+    // The ground repeats the tile edge to edge: its last row meets its first, its last column its
+    // first, no harder than any two neighbouring rows or columns inside it do.
+    Image grass;
+    for (const TextureAsset& asset : textureAssets()) {
+        if (std::string(asset.file) == "Terrain2.tga") {
+            grass = asset.paint();
+        }
+    }
+    ASSERT_GT(grass.width, 0);
+    const int w = grass.width, h = grass.height;
+    const auto at = [&](int x, int y, int c) { return int(grass.pixels[(y * w + x) * 3 + c]); };
+    // The mean difference between rows y and y + 1 (wrapping), and between columns x and x + 1.
+    const auto rowStep = [&](int y) {
+        double sum = 0;
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                sum += std::abs(at(x, y, c) - at(x, (y + 1) % h, c));
+            }
+        }
+        return sum / (3 * w);
+    };
+    const auto columnStep = [&](int x) {
+        double sum = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int c = 0; c < 3; ++c) {
+                sum += std::abs(at(x, y, c) - at((x + 1) % w, y, c));
+            }
+        }
+        return sum / (3 * h);
+    };
+    double roughestRow = 0, roughestColumn = 0;
+    for (int i = 0; i + 1 < h; ++i) {
+        roughestRow = std::max(roughestRow, rowStep(i));
+    }
+    for (int i = 0; i + 1 < w; ++i) {
+        roughestColumn = std::max(roughestColumn, columnStep(i));
+    }
+    EXPECT_LE(rowStep(h - 1), roughestRow);
+    EXPECT_LE(columnStep(w - 1), roughestColumn);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -206,6 +207,36 @@ TEST_F(SetOnDisk, CharactersAreSkinnedAndTheirFeetSwingInTheRunTake) {
             EXPECT_GT(std::abs(atQuarter[2] - bound[2]), 10) << cluster->GetLink()->GetName();
         }
         EXPECT_GE(legs, 2);
+    }
+}
+
+TEST_F(SetOnDisk, CharactersKeepTheirFeetOnTheGroundThroughTheStride) {
+    // At every twelfth of the run cycle, the lowest skinned point stays where the bind pose's lowest
+    // point stands: the body dips as the legs swing, so the character neither hovers nor sinks.
+    const std::pair<const char*, CharacterBody> characters[] = {
+        {"AniSheepRun2.fbx", sheepBody}, {"AniWolfRun4.fbx", wolfBody}, {"AniTarvelinRun5.fbx", playerBody}};
+    for (const auto& [name, body] : characters) {
+        SCOPED_TRACE(name);
+        Imported file(directory->file(name));
+        ASSERT_TRUE(file.imported);
+        ASSERT_TRUE(file.scene->SetCurrentTake("Run"));
+        KFbxMesh* mesh = file.meshNodes().at(0)->GetMesh();
+        auto* skin = static_cast<KFbxSkin*>(mesh->GetDeformer(0, KFbxDeformer::eSKIN));
+        ASSERT_NE(skin, nullptr);
+        const double feet = body.feetInModel();
+        for (int k = 0; k <= 12; ++k) {
+            const KTime time(ticksPerSecond * k / 12);
+            double lowest = 1e30;
+            for (int c = 0; c < skin->GetClusterCount(); ++c) {
+                KFbxCluster* cluster = skin->GetCluster(c);
+                for (int i = 0; i < cluster->GetControlPointIndicesCount(); ++i) {
+                    lowest = std::min(lowest,
+                                      skinned(mesh, cluster, cluster->GetControlPointIndices()[i], time)[1]);
+                }
+            }
+            // Two centimetres in the world, in model units.
+            EXPECT_NEAR(lowest, feet, 0.02 / body.scale) << "at " << k << "/12 of the cycle";
+        }
     }
 }
 

@@ -53,19 +53,31 @@ protected:
         return height.value_or(-1e9);
     }
 
-    // Walks the ground in half-unit steps from a to b; every step must be gentler than 35 degrees.
-    static void expectWalkable(Vec3 a, Vec3 b, const std::string& what) {
+    struct Slopes {
+        double steepest; // either way, in degrees
+        double climb;    // steepest rise on the way from a to b, in degrees
+    };
+
+    // The ground's slopes in half-unit steps from a to b.
+    static Slopes slopesAlong(Vec3 a, Vec3 b) {
         const double distance = std::hypot(b.x - a.x, b.z - a.z);
         const int steps = static_cast<int>(distance / 0.5) + 1;
         double previous = heightAt(a.x, a.z);
-        double steepest = 0;
+        double steepest = 0, climb = 0;
         for (int i = 1; i <= steps; ++i) {
             const double t = double(i) / steps;
             const double height = heightAt(lerp(a.x, b.x, t), lerp(a.z, b.z, t));
-            steepest = std::max(steepest, std::abs(height - previous) / (distance / steps));
+            const double slope = (height - previous) / (distance / steps);
+            steepest = std::max(steepest, std::abs(slope));
+            climb = std::max(climb, slope);
             previous = height;
         }
-        EXPECT_LT(degrees(std::atan(steepest)), 35) << what;
+        return {degrees(std::atan(steepest)), degrees(std::atan(climb))};
+    }
+
+    // Every step must be gentler than 35 degrees.
+    static void expectWalkable(Vec3 a, Vec3 b, const std::string& what) {
+        EXPECT_LT(slopesAlong(a, b).steepest, 35) << what;
     }
 
     static WorldGround* ground;
@@ -95,11 +107,11 @@ TEST_F(LevelGround, TheCanyonFloorRunsAlongTheWaypoints) {
 
 TEST_F(LevelGround, TheCanyonHasSteepWalls) {
     // Across the canyon between waypoints 2 and 3, the ground climbs more steeply than 45 degrees
-    // somewhere on either side of the floor.
+    // somewhere on either side of the floor, which is some 40 wide there.
     const Vec3 middle = (waypoints[2] + waypoints[3]) * 0.5;
     for (double side : {-1.0, 1.0}) {
         double steepest = 0, previous = heightAt(middle.x, middle.z);
-        for (double d = 0.5; d < 25; d += 0.5) {
+        for (double d = 0.5; d < 45; d += 0.5) {
             const double height = heightAt(middle.x, middle.z + side * d);
             steepest = std::max(steepest, (height - previous) / 0.5);
             previous = height;
@@ -110,10 +122,16 @@ TEST_F(LevelGround, TheCanyonHasSteepWalls) {
 
 TEST_F(LevelGround, RampsJoinThePlateauTheCanyonAndThePowerPlant) {
     expectWalkable(playerStart, waypoints[0], "the player's start to waypoint 0");
-    for (int i = 0; i < 6; ++i) {
-        expectWalkable(sheepStart(i), goal, "sheep " + std::to_string(i) + " to the goal");
-    }
+    expectWalkable((sheepStart(2) + sheepStart(3)) * 0.5, waypoints[0], "the flock to waypoint 0");
     expectWalkable(waypoints[nearestWaypoint(goal)], goal, "the waypoint nearest to the goal to the goal");
+}
+
+TEST_F(LevelGround, CliffsStandBetweenThePlateauAndThePowerPlant) {
+    // The canyon is the way: straight from the start, the ground rises steeper than 45 degrees.
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_GT(slopesAlong(sheepStart(i), goal).climb, 45) << "sheep " << i;
+    }
+    EXPECT_GT(slopesAlong(playerStart, goal).climb, 45);
 }
 
 TEST_F(LevelGround, ThePowerPlantGroundIsWithinReachOfTheGoal) {

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +104,12 @@ public:
         return *walkers.back();
     }
 
+    void removeWalker(Walker& walker) {
+        physics.manager->releaseController(*walker.controller);
+        walkers.erase(std::find_if(walkers.begin(), walkers.end(),
+                                   [&](const std::unique_ptr<Walker>& w) { return w.get() == &walker; }));
+    }
+
     // One displayed frame: the moves, the physics step when due, then every walker's update: its
     // position from its actor, and steering toward its target while it is 2 or more away.
     void frame() {
@@ -138,11 +147,25 @@ public:
         return false;
     }
 
+    // Walks the points in turn, each within the allowance for its leg.
+    bool walkRoute(Walker& walker, const std::vector<Vec3>& route) {
+        for (const Vec3& target : route) {
+            if (!walk(walker, target, allowance(walker.position, target))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void run(double seconds) {
         for (double t = 0; t < seconds; t += frameTime) {
             frame();
         }
     }
+
+    // Simulated seconds a walk at 5 units a second may take: half again the straight distance, and
+    // some to start with.
+    static double allowance(Vec3 from, Vec3 to) { return 1.5 * length(to - from) / 5 + 5; }
 
     // At 60 frames a second the physics steps every second frame, as it does in play: controllers move
     // in every frame, and their actors catch up with them at each step.
@@ -168,10 +191,6 @@ protected:
         level.addMesh(directory->file("Level01Version6.fbx"), canyonPlacement, 10);
         level.addMesh(directory->file("Oeltank.fbx"), powerPlantPlacement, 6);
     }
-
-    // Simulated seconds a walk at 5 units a second may take: half again the straight distance, and
-    // some to start with.
-    static double allowance(Vec3 from, Vec3 to) { return 1.5 * length(to - from) / 5 + 5; }
 
     Level level;
 };
@@ -216,19 +235,21 @@ TEST_F(Walkability, ASheepWalksTheWaypointChainBothWays) {
     std::vector<int> chain = {5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
     for (int w : chain) {
         const Vec3 from = sheep.position;
-        ASSERT_TRUE(level.walk(sheep, waypoints[w], allowance(from, waypoints[w])))
+        ASSERT_TRUE(level.walk(sheep, waypoints[w], Level::allowance(from, waypoints[w])))
             << "stopped short of waypoint " << w << " at (" << sheep.position.x << ", " << sheep.position.y
             << ", " << sheep.position.z << ")";
     }
 }
 
-TEST_F(Walkability, SheepSteeredStraightToTheGoalEndNearIt) {
+TEST_F(Walkability, SheepSteeredStraightFromTheStartAtTheGoalAreStoppedByCliffs) {
+    // The plateau and the power plant's ground are joined only through the canyon: a flock driven
+    // straight at the goal runs into the cliffs around the plateau and stays on it.
     std::vector<Walker*> flock;
     double longest = 0;
     for (int i = 0; i < 6; ++i) {
         flock.push_back(
             &level.addWalker(sheepStart(i), float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius)));
-        longest = std::max(longest, allowance(sheepStart(i), goal));
+        longest = std::max(longest, Level::allowance(sheepStart(i), goal));
     }
     level.run(2);
     for (Walker* sheep : flock) {
@@ -236,10 +257,41 @@ TEST_F(Walkability, SheepSteeredStraightToTheGoalEndNearIt) {
         sheep->target = goal;
     }
     level.run(longest);
+    const WorldGround ground;
     for (int i = 0; i < 6; ++i) {
-        EXPECT_LT(length(flock[i]->position - goal), 15)
-            << "sheep " << i << " ended at (" << flock[i]->position.x << ", " << flock[i]->position.y << ", "
-            << flock[i]->position.z << ")";
+        const Vec3 at = flock[i]->position;
+        EXPECT_GT(length(at - goal), 15) << "sheep " << i;
+        EXPECT_LT(at.y, ground.heightAt(sheepStart(i).x, sheepStart(i).z).value() + 5)
+            << "sheep " << i << " climbed to (" << at.x << ", " << at.y << ", " << at.z << ")";
+    }
+}
+
+// The points an agent sent by path walks: the waypoint nearest to it, the chain on to the waypoint
+// nearest to the destination, then the destination.
+std::vector<Vec3> waypointPath(Vec3 from, Vec3 to) {
+    const int first = nearestWaypoint(from), last = nearestWaypoint(to);
+    const int step = last >= first ? 1 : -1;
+    std::vector<Vec3> path;
+    for (int w = first; w != last + step; w += step) {
+        path.push_back(waypoints[w]);
+    }
+    path.push_back(to);
+    return path;
+}
+
+TEST_F(Walkability, SheepSentAlongTheWaypointPathFromTheStartReachTheGoal) {
+    // The way runs down the ramp at waypoint 0, along the canyon and out by the exit toward the plant.
+    for (int i = 0; i < 6; ++i) {
+        Walker& sheep =
+            level.addWalker(sheepStart(i), float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+        level.run(1);
+        const std::vector<Vec3> path = waypointPath(sheep.position, goal);
+        ASSERT_EQ(path.size(), 4u) << "waypoints 0, 1 and 2, then the goal";
+        level.walkRoute(sheep, path);
+        EXPECT_LT(length(sheep.position - goal), 15)
+            << "sheep " << i << " ended at (" << sheep.position.x << ", " << sheep.position.y << ", "
+            << sheep.position.z << ")";
+        level.removeWalker(sheep);
     }
 }
 
@@ -249,7 +301,7 @@ TEST_F(Walkability, ASheepCalledByPathToThePowerPlantClimbsOutOfTheCanyon) {
     const Vec3 last = waypoints[nearestWaypoint(goal)];
     Walker& sheep = level.addWalker(last, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
     level.run(1);
-    EXPECT_TRUE(level.walk(sheep, goal, allowance(last, goal)))
+    EXPECT_TRUE(level.walk(sheep, goal, Level::allowance(last, goal)))
         << "stopped at (" << sheep.position.x << ", " << sheep.position.y << ", " << sheep.position.z << ")";
 }
 
@@ -257,7 +309,7 @@ TEST_F(Walkability, ASheepLedFromThePlayersStartReachesWaypointZero) {
     Walker& sheep =
         level.addWalker(playerStart, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
     level.run(1);
-    EXPECT_TRUE(level.walk(sheep, waypoints[0], allowance(playerStart, waypoints[0])))
+    EXPECT_TRUE(level.walk(sheep, waypoints[0], Level::allowance(playerStart, waypoints[0])))
         << "stopped at (" << sheep.position.x << ", " << sheep.position.y << ", " << sheep.position.z << ")";
 }
 
@@ -268,7 +320,8 @@ TEST_F(Walkability, CliffsKeepASheepInsideTheLevel) {
                            {levelBounds.west - 200, 10, -100},
                            {-100, 10, levelBounds.south - 200},
                            {-100, 10, levelBounds.north + 200}};
-    const Vec3 middle{-100, 10, -100};
+    const WorldGround ground;
+    const Vec3 middle{-100, ground.heightAt(-100, -100).value() + 1, -100};
     for (const Vec3& target : beyond) {
         Walker& sheep =
             level.addWalker(middle, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
@@ -279,6 +332,79 @@ TEST_F(Walkability, CliffsKeepASheepInsideTheLevel) {
                     sheep.position.y > -20)
             << "left the level at (" << sheep.position.x << ", " << sheep.position.y << ", "
             << sheep.position.z << ")";
+    }
+}
+
+// Where the game puts a new wolf: 11 to 20 units toward -x and -z from the player and 10 above, a
+// controller position the wolf's capsule hangs from as every character's does. Where the capsule
+// would reach under the level's surface, it is lifted to stand on the highest surface there.
+Vec3 wolfDrop(const WorldGround& ground, Vec3 player, double towardWest, double towardSouth) {
+    Vec3 drop{player.x - towardWest, player.y + 10, player.z - towardSouth};
+    const double bottomBelowDrop = wolfBody.capsuleRadius;
+    const double surface = ground.heightAt(drop.x, drop.z).value();
+    if (drop.y - bottomBelowDrop < surface) {
+        drop.y = surface + bottomBelowDrop + 0.05;
+    }
+    return drop;
+}
+
+// The slope of the level's surface straight under a point, in degrees.
+double slopeUnder(const WorldGround& ground, double x, double z) {
+    const double e = 0.25;
+    const double slopeX = (ground.heightAt(x + e, z).value() - ground.heightAt(x - e, z).value()) / (2 * e);
+    const double slopeZ = (ground.heightAt(x, z + e).value() - ground.heightAt(x, z - e).value()) / (2 * e);
+    return degrees(std::atan(std::hypot(slopeX, slopeZ)));
+}
+
+TEST_F(Walkability, WolvesPlacedAsTheGamePlacesThemLandOnWalkableGroundAndReachTheFlock) {
+    const WorldGround ground;
+    // The player's capsule centre stands 1.5 above the ground, as it does at the waypoints.
+    const auto standing = [&](double x, double z) { return Vec3{x, ground.heightAt(x, z).value() + 1.5, z}; };
+    std::vector<std::pair<std::string, Vec3>> players = {
+        {"the start", standing(playerStart.x, playerStart.z)}};
+    for (std::size_t w = 0; w < waypoints.size(); ++w) {
+        players.push_back({"waypoint " + std::to_string(w), waypoints[w]});
+    }
+    // On the plateau at the foot of its cliffs, south, south-west and east of the flock.
+    for (const auto& [x, z] : {std::pair{-20.0, -38.0}, {10.0, -42.0}, {-35.0, -30.0}, {30.0, 0.0}}) {
+        players.push_back(
+            {"beside the cliffs at (" + std::to_string(int(x)) + ", " + std::to_string(int(z)) + ")",
+             standing(x, z)});
+    }
+    // The corners and the middle of the square the game draws from.
+    const std::pair<double, double> offsets[] = {{11, 11}, {11, 20}, {20, 11}, {20, 20}, {15, 15}};
+    const Vec3 flockMiddle = (sheepStart(2) + sheepStart(3)) * 0.5;
+    const Vec3 flock{flockMiddle.x,
+                     ground.heightAt(flockMiddle.x, flockMiddle.z).value() + wolfBody.capsuleHeight / 2 +
+                         wolfBody.capsuleRadius,
+                     flockMiddle.z};
+    for (const auto& [where, player] : players) {
+        for (const auto& [west, south] : offsets) {
+            const std::string what = "wolf from " + where + " at -" + std::to_string(int(west)) + ", -" +
+                                     std::to_string(int(south));
+            const Vec3 drop = wolfDrop(ground, player, west, south);
+            Walker& wolf =
+                level.addWalker(drop, float(wolfBody.capsuleHeight), float(wolfBody.capsuleRadius));
+            level.run(2);
+            const Vec3 landed = wolf.position;
+            level.run(0.5);
+            EXPECT_LT(length(wolf.position - landed), 0.01) << what << " still moves";
+            const double bottom = landed.y - wolfBody.capsuleHeight / 2 - wolfBody.capsuleRadius;
+            const double surface = ground.heightAt(landed.x, landed.z).value();
+            // Resting on a slope, the capsule's round bottom touches the ground uphill of its lowest
+            // point: up to radius x (1 / cos 45 degrees - 1) above the surface below that point.
+            const double restingGap = wolfBody.capsuleRadius * (std::sqrt(2.0) - 1);
+            EXPECT_TRUE(bottom > surface - 0.05 && bottom < surface + restingGap)
+                << what << ": feet at " << bottom << ", ground at " << surface;
+            EXPECT_TRUE(landed.x > levelBounds.west && landed.x < levelBounds.east &&
+                        landed.z > levelBounds.south && landed.z < levelBounds.north)
+                << what;
+            EXPECT_LT(slopeUnder(ground, landed.x, landed.z), 45) << what;
+            EXPECT_TRUE(level.walkRoute(wolf, waypointPath(landed, flock)))
+                << what << " stopped at (" << wolf.position.x << ", " << wolf.position.y << ", "
+                << wolf.position.z << ")";
+            level.removeWalker(wolf);
+        }
     }
 }
 
