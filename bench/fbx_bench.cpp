@@ -1,5 +1,6 @@
 // Import times of our FBX reader, side by side with Assimp's (no post-processing) on the files that
-// both read: the 7.x binary fixtures and a generated terrain-sized mesh of 40,000 triangles.
+// both read: the 7.x binary fixtures and a generated terrain-sized mesh of 40,000 triangles. The game's
+// own models (FBX 6.1 ASCII, as the asset generator writes them) are measured with our reader alone.
 #include "Fixtures.h"
 #include "TempFolder.h"
 #include "fbxsdk.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+const std::string kGameAssets = HERDER_ASSET_DIR;
 
 // The grid: 100 x 200 quads, two triangles each.
 constexpr int kColumns = 100;
@@ -242,7 +245,12 @@ int main(int argc, char** argv) {
                                     "max2009_cube_texture_6100_binary.fbx",
                                     "max_transformed_skin_6100_ascii.fbx",
                                     "maya_anim_interpolation_6100_ascii.fbx",
-                                    "maya_game_sausage_6100_ascii_wiggle.fbx"};
+                                    "maya_game_sausage_6100_ascii_wiggle.fbx",
+                                    "maya_anim_interpolation_6100_binary.fbx",
+                                    "maya_anim_interpolation_7700_ascii.fbx",
+                                    "maya_game_sausage_7500_ascii_deform.fbx"};
+    const char* const gameAssets[] = {"Level01Boden3.fbx", "Level01Version6.fbx", "Oeltank.fbx",
+                                      "AniWolfRun4.fbx",   "AniSheepRun2.fbx",    "Sky.fbx"};
     if (haveFbxFixtures()) {
         for (const char* name : bothRead) {
             const std::string path = (fbxFixtureFolder() / name).string();
@@ -252,6 +260,13 @@ int main(int argc, char** argv) {
         for (const char* name : oursOnly) {
             benchmark::RegisterBenchmark((std::string("Ours/") + name).c_str(), importOurs,
                                          (fbxFixtureFolder() / name).string());
+        }
+    }
+    if (std::filesystem::is_directory(kGameAssets)) {
+        for (const char* name : gameAssets) {
+            benchmark::RegisterBenchmark((std::string("Ours/game/") + name).c_str(), importOurs,
+                                         kGameAssets + "/" + name)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::RegisterBenchmark("Ours/terrain_40k_triangles_7400_binary", importOurs, terrain7)

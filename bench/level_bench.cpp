@@ -2,6 +2,7 @@
 #include "LevelFixture.h"
 
 #include "Engine.h"
+#include "KeptForRun.h"
 #include "Object3D.h"
 #include "Physics.h"
 #include "Scene.h"
@@ -34,11 +35,11 @@ void sceneUpdate(benchmark::State& state) {
 BENCHMARK(sceneUpdate)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // Models with textures, cooking of the three level meshes, the player's and the flock's controllers.
-// Every level built stays (nothing in the game is torn down), so the run is kept short.
+// Every level built stays, as in the game nothing is torn down, so the run is kept short.
 void levelConstruction(benchmark::State& state) {
     level();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(new Scene());
+        keptForRun(new Scene());
     }
 }
 BENCHMARK(levelConstruction)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -61,5 +61,6 @@ private:
     void moveControllers();
     void tickSecond();
     void spawnWolf();
+    Vector3D clearOfTheLevel(Vector3D point) const;
     static std::string numberedName(const char* prefix, int number);
 };

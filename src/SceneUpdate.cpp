@@ -17,6 +17,13 @@ namespace {
 // Wolves come once every this many seconds of game time.
 constexpr int kWolfInterval = 30;
 constexpr NxActorGroup kWolfGroup = 2;
+constexpr float kWolfHeight = 1.0f;
+constexpr float kWolfRadius = 2.0f;
+// The cooked level meshes' shape group, and a ray from above everything down through them.
+constexpr NxU32 kLevelShapes = 1u << 1;
+constexpr float kRayTop = 10000.0f;
+// Room left between a lifted wolf's capsule and the surface it is set on: the controller's skin.
+constexpr float kLiftClearance = 0.1f;
 constexpr NxActorGroup kRocketGroup = 4;
 // Time beyond this since the last tick counts as mouse motion already used.
 constexpr float kMouseMotionWindow = 0.00001f;
@@ -104,16 +111,35 @@ void Scene::spawnWolf() {
     wolf->setName(numberedName("wolf", wolfCount).c_str());
     const float z = wolfOffset();
     const float x = wolfOffset();
-    wolf->setPosition(player->position + Vector3D(x, 10.0f, z));
+    wolf->setPosition(clearOfTheLevel(player->position + Vector3D(x, 10.0f, z)));
     wolf->yawOffset = 90.0f;
     objects->attach(wolf);
-    wolf->createController(1.0f, 2.0f);
+    wolf->createController(kWolfHeight, kWolfRadius);
     if (wolf->controller) {
         NxActor* body = wolf->controller->getActor();
         body->setGroup(kWolfGroup);
         body->userData = wolf;
     }
     ++wolfCount;
+}
+
+// Near a cliff or in the canyon the spawn point can lie inside the rock, where the wolf would hang or
+// fall out of the level. A point whose capsule clears the highest level surface at its x, z is kept;
+// any other is lifted onto that surface.
+Vector3D Scene::clearOfTheLevel(Vector3D point) const {
+    const NxRay down(NxVec3(point.x, kRayTop, point.z), NxVec3(0.0f, -1.0f, 0.0f));
+    NxRaycastHit hit;
+    const NxScene* physicsScene = Engine::getInstance()->physics->scene;
+    if (!physicsScene ||
+        !physicsScene->raycastClosestShape(down, NX_STATIC_SHAPES, hit, kLevelShapes, 2 * kRayTop)) {
+        return point;
+    }
+    // The capsule reaches its radius below the wolf's position.
+    const float lowest = hit.worldImpact.y + kWolfRadius;
+    if (point.y >= lowest) {
+        return point;
+    }
+    return Vector3D(point.x, lowest + kLiftClearance, point.z);
 }
 
 void Scene::callSheep(Vector3D target) {

@@ -8,6 +8,12 @@ namespace fbxscene {
 // The first letter is the axis applied first: XYZ rotates about X, then Y, then Z.
 enum class RotationOrder { XYZ = 0, XZY, YZX, YXZ, ZXY, ZYX };
 
+// How a node takes on its parent's transform, named after the order of the parent's rotation (R) and
+// scale (S) and the node's own (r, s): RrSs keeps the parent's scale off the node's rotation, RSrs is the
+// plain product of the matrices, Rrs passes on no scale of the parent's own (Maya's segment scale
+// compensation).
+enum class InheritType { RrSs = 0, RSrs = 1, Rrs = 2 };
+
 struct TransformParts {
     KFbxVector4 translation{0, 0, 0, 1};
     KFbxVector4 rotation{0, 0, 0, 1};
@@ -19,9 +25,17 @@ struct TransformParts {
     KFbxVector4 scalingOffset{0, 0, 0, 1};
     KFbxVector4 scalingPivot{0, 0, 0, 1};
     RotationOrder order = RotationOrder::XYZ;
-    // InheritType 2 (Maya's segment scale compensation): the parent's scale reaches the node's
-    // translation but not its rotation and scale. Types 0 and 1 take the parent's global as it is.
-    bool ignoresParentScale = false;
+    InheritType inheritType = InheritType::RSrs;
 };
+
+// The animatable parts of a node's transform. Each has three channels, one per axis, and a take keeps
+// a node's curves as channels numbered part by part: translation x, y, z, rotation x, y, z, scaling x, y, z.
+enum TransformPart { kTranslationPart = 0, kRotationPart, kScalingPart, kTransformPartCount };
+constexpr int kAxisCount = 3;
+constexpr int kTransformChannelCount = kTransformPartCount * kAxisCount;
+
+constexpr int transformChannel(int part, int axis) {
+    return part * kAxisCount + axis;
+}
 
 } // namespace fbxscene

@@ -17,7 +17,7 @@ public:
     bool Initialize(const char* fileName);
     bool Import(KFbxScene* scene);
     // Why the last Initialize or Import failed, or "".
-    const char* GetLastErrorString() const { return mError.c_str(); }
+    const char* GetLastErrorString() const { return error.c_str(); }
 
     ~KFbxImporter();
     KFbxImporter(const KFbxImporter&) = delete;
@@ -26,7 +26,7 @@ public:
 private:
     KFbxImporter() = default;
 
-    std::vector<uint8_t> mBytes;
-    bool mInitialized = false;
-    std::string mError;
+    std::vector<uint8_t> bytes;
+    bool initialized = false;
+    std::string error;
 };

@@ -15,13 +15,13 @@ class SceneBuilder;
 template <typename T>
 class KFbxLayerElementArrayTemplate {
 public:
-    int GetCount() const { return static_cast<int>(mItems.size()); }
-    T GetAt(int i) const { return i >= 0 && i < GetCount() ? mItems[static_cast<size_t>(i)] : T(); }
+    int GetCount() const { return static_cast<int>(items.size()); }
+    T GetAt(int i) const { return i >= 0 && i < GetCount() ? items[static_cast<size_t>(i)] : T(); }
     T operator[](int i) const { return GetAt(i); }
 
 private:
     friend class fbxscene::SceneBuilder;
-    std::vector<T> mItems;
+    std::vector<T> items;
 };
 
 class KFbxLayerElement {
@@ -43,12 +43,12 @@ public:
 template <typename T>
 class KFbxLayerElementTemplate : public KFbxLayerElement {
 public:
-    KFbxLayerElementArrayTemplate<T>& GetDirectArray() { return mDirect; }
-    const KFbxLayerElementArrayTemplate<T>& GetDirectArray() const { return mDirect; }
+    KFbxLayerElementArrayTemplate<T>& GetDirectArray() { return direct; }
+    const KFbxLayerElementArrayTemplate<T>& GetDirectArray() const { return direct; }
 
 private:
     friend class fbxscene::SceneBuilder;
-    KFbxLayerElementArrayTemplate<T> mDirect;
+    KFbxLayerElementArrayTemplate<T> direct;
 };
 
 typedef KFbxLayerElementTemplate<KFbxSurfaceMaterial*> KFbxLayerElementMaterial;
@@ -57,15 +57,15 @@ typedef KFbxLayerElementTemplate<KFbxTexture*> KFbxLayerElementTexture;
 // Each getter gives null when the layer has no such element.
 class KFbxLayer {
 public:
-    KFbxLayerElementMaterial* GetMaterials() const { return mMaterials.get(); }
+    KFbxLayerElementMaterial* GetMaterials() const { return materials.get(); }
     // The diffuse channel is the only one a file's texture element fills.
     KFbxLayerElementTexture*
     GetTextures(KFbxLayerElement::ELayerElementType type = KFbxLayerElement::eDIFFUSE_TEXTURES) const {
-        return type == KFbxLayerElement::eDIFFUSE_TEXTURES ? mTextures.get() : nullptr;
+        return type == KFbxLayerElement::eDIFFUSE_TEXTURES ? textures.get() : nullptr;
     }
 
 private:
     friend class fbxscene::SceneBuilder;
-    std::unique_ptr<KFbxLayerElementMaterial> mMaterials;
-    std::unique_ptr<KFbxLayerElementTexture> mTextures;
+    std::unique_ptr<KFbxLayerElementMaterial> materials;
+    std::unique_ptr<KFbxLayerElementTexture> textures;
 };

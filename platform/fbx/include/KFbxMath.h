@@ -4,24 +4,24 @@
 class KFbxVector2 {
 public:
     KFbxVector2() = default;
-    KFbxVector2(double x, double y) : mData{x, y} {}
+    KFbxVector2(double x, double y) : data{x, y} {}
 
-    double& operator[](int i) { return mData[i]; }
-    const double& operator[](int i) const { return mData[i]; }
+    double& operator[](int i) { return data[i]; }
+    const double& operator[](int i) const { return data[i]; }
     friend bool operator==(const KFbxVector2& a, const KFbxVector2& b) {
-        return a.mData[0] == b.mData[0] && a.mData[1] == b.mData[1];
+        return a.data[0] == b.data[0] && a.data[1] == b.data[1];
     }
 
-    double mData[2] = {0.0, 0.0};
+    double data[2] = {0.0, 0.0};
 };
 
 class KFbxVector4 {
 public:
     KFbxVector4() = default;
-    KFbxVector4(double x, double y, double z, double w = 1.0) : mData{x, y, z, w} {}
+    KFbxVector4(double x, double y, double z, double w = 1.0) : data{x, y, z, w} {}
 
-    double& operator[](int i) { return mData[i]; }
-    const double& operator[](int i) const { return mData[i]; }
+    double& operator[](int i) { return data[i]; }
+    const double& operator[](int i) const { return data[i]; }
 
     // All four components take part, w included.
     KFbxVector4 operator+(const KFbxVector4& other) const;
@@ -32,10 +32,10 @@ public:
     KFbxVector4& operator/=(double divisor);
     friend bool operator==(const KFbxVector4& a, const KFbxVector4& b);
 
-    double mData[4] = {0.0, 0.0, 0.0, 0.0};
+    double data[4] = {0.0, 0.0, 0.0, 0.0};
 };
 
-// Column-major like OpenGL: mData[i] is column i, so that the translation sits in entries 12-14 of the
+// Column-major like OpenGL: data[i] is column i, so that the translation sits in entries 12-14 of the
 // 16 doubles; points are columns, and (A * B).MultT(v) == A.MultT(B.MultT(v)).
 class KFbxXMatrix {
 public:
@@ -58,11 +58,11 @@ public:
     KFbxVector4 MultT(const KFbxVector4& point) const;
 
     // Column i; m[i][j] is entry 4 * i + j of the 16.
-    KFbxVector4& operator[](int i) { return mData[i]; }
-    const KFbxVector4& operator[](int i) const { return mData[i]; }
-    double* Buffer() { return mData[0].mData; }
-    const double* Buffer() const { return mData[0].mData; }
+    KFbxVector4& operator[](int i) { return data[i]; }
+    const KFbxVector4& operator[](int i) const { return data[i]; }
+    double* Buffer() { return data[0].data; }
+    const double* Buffer() const { return data[0].data; }
 
 private:
-    KFbxVector4 mData[4];
+    KFbxVector4 data[4];
 };

@@ -12,7 +12,7 @@
 
 class KFbxLayerContainer : public KFbxNodeAttribute {
 public:
-    int GetLayerCount() const { return static_cast<int>(mLayers.size()); }
+    int GetLayerCount() const { return static_cast<int>(layers.size()); }
     KFbxLayer* GetLayer(int index) const;
 
 protected:
@@ -20,25 +20,25 @@ protected:
 
 private:
     friend class fbxscene::SceneBuilder;
-    std::vector<std::unique_ptr<KFbxLayer>> mLayers;
+    std::vector<std::unique_ptr<KFbxLayer>> layers;
 };
 
 class KFbxGeometryBase : public KFbxLayerContainer {
 public:
-    int GetControlPointsCount() const { return static_cast<int>(mControlPoints.size()); }
+    int GetControlPointsCount() const { return static_cast<int>(controlPoints.size()); }
     // Points with w = 1.
-    KFbxVector4* GetControlPoints() { return mControlPoints.data(); }
+    KFbxVector4* GetControlPoints() { return controlPoints.data(); }
     // Exactly one layer-0 normal per control point; where the file stores normals per polygon vertex
     // or per polygon, the normalised sum of the normals at the point's corners.
-    KFbxVector4* GetNormals() { return mNormals.data(); }
+    KFbxVector4* GetNormals() { return normals.data(); }
 
 protected:
     using KFbxLayerContainer::KFbxLayerContainer;
 
 private:
     friend class fbxscene::SceneBuilder;
-    std::vector<KFbxVector4> mControlPoints;
-    std::vector<KFbxVector4> mNormals;
+    std::vector<KFbxVector4> controlPoints;
+    std::vector<KFbxVector4> normals;
 };
 
 class KFbxGeometry : public KFbxGeometryBase {
@@ -51,12 +51,12 @@ protected:
 
 private:
     friend class fbxscene::SceneBuilder;
-    std::vector<KFbxDeformer*> mDeformers;
+    std::vector<KFbxDeformer*> deformers;
 };
 
 class KFbxMesh : public KFbxGeometry {
 public:
-    int GetPolygonCount() const { return static_cast<int>(mPolygonStarts.size()) - 1; }
+    int GetPolygonCount() const { return static_cast<int>(polygonStarts.size()) - 1; }
     // -1 for a polygon out of range.
     int GetPolygonSize(int polygon) const;
     // The control point of a polygon's corner, -1 when polygon or corner is out of range.
@@ -75,8 +75,8 @@ private:
     friend class fbxscene::SceneBuilder;
     KFbxMesh() : KFbxGeometry(eMESH) {}
 
-    std::vector<int> mPolygonVertices;  // control point of every corner, polygon after polygon
-    std::vector<int> mPolygonStarts{0}; // first corner of each polygon, then the corner count
-    std::vector<KFbxVector2> mUVs;      // layer 0's UV direct array
-    std::vector<int> mUVIndexPerCorner; // resolved through mapping and reference mode, or empty
+    std::vector<int> polygonVertices;  // control point of every corner, polygon after polygon
+    std::vector<int> polygonStarts{0}; // first corner of each polygon, then the corner count
+    std::vector<KFbxVector2> uvs;      // layer 0's UV direct array
+    std::vector<int> uvIndexPerCorner; // resolved through mapping and reference mode, or empty
 };

@@ -21,19 +21,20 @@ class KFbxNode {
 public:
     enum EPivotSet { eSOURCE_SET = 0, eDESTINATION_SET = 1 };
 
-    const char* GetName() const { return mName.c_str(); }
-    KFbxNode* GetParent() const { return mParent; }
+    const char* GetName() const { return name.c_str(); }
+    KFbxNode* GetParent() const { return parent; }
     // Direct children, or every descendant when recursive.
     int GetChildCount(bool recursive = false) const;
     KFbxNode* GetChild(int index) const;
 
     // Null when the node has none.
-    KFbxNodeAttribute* GetNodeAttribute() const { return mAttribute; }
+    KFbxNodeAttribute* GetNodeAttribute() const { return attribute; }
     // The attribute when it is a mesh, else null.
     KFbxMesh* GetMesh() const;
 
-    // Parent's global times the local T * Roff * Rp * Rpre * R * Rpost^-1 * Rp^-1 * Soff * Sp * S * Sp^-1,
-    // with the current take's curves at the time; the geometric transform is not part of it.
+    // The local T * Roff * Rp * Rpre * R * Rpost^-1 * Rp^-1 * Soff * Sp * S * Sp^-1 with the current take's
+    // curves at the time, under the parent's global transform as the node's inherit type says (RSrs: the
+    // plain product); the geometric transform is not part of it.
     KFbxXMatrix GetGlobalFromCurrentTake(KTime time, EPivotSet pivotSet = eSOURCE_SET) const;
     KFbxXMatrix GetLocalFromCurrentTake(KTime time) const;
 
@@ -53,20 +54,20 @@ private:
     // The static transform with the current take's curves applied at the time.
     fbxscene::TransformParts partsAt(KTime time) const;
 
-    // Channels of a take: translation x, y, z, rotation x, y, z, scaling x, y, z.
-    using TakeCurves = std::array<const fbxscene::Curve*, 9>;
+    // A take's curves by fbxscene::transformChannel; null where the channel is not animated.
+    using TakeCurves = std::array<const fbxscene::Curve*, fbxscene::kTransformChannelCount>;
 
-    std::string mName;
-    const fbxscene::SceneContent* mScene = nullptr;
-    KFbxNode* mParent = nullptr;
-    std::vector<KFbxNode*> mChildren;
-    KFbxNodeAttribute* mAttribute = nullptr;
+    std::string name;
+    const fbxscene::SceneContent* scene = nullptr;
+    KFbxNode* parent = nullptr;
+    std::vector<KFbxNode*> children;
+    KFbxNodeAttribute* attribute = nullptr;
 
-    fbxscene::TransformParts mTransform;
-    KFbxVector4 mGeometricTranslation{0, 0, 0, 1};
-    KFbxVector4 mGeometricRotation{0, 0, 0, 1};
-    KFbxVector4 mGeometricScaling{1, 1, 1, 1};
+    fbxscene::TransformParts transform;
+    KFbxVector4 geometricTranslation{0, 0, 0, 1};
+    KFbxVector4 geometricRotation{0, 0, 0, 1};
+    KFbxVector4 geometricScaling{1, 1, 1, 1};
 
     // Indexed by take; the "Default" take at 0 and takes without curves for this node have no entry.
-    std::vector<TakeCurves> mTakeCurves;
+    std::vector<TakeCurves> takeCurves;
 };

@@ -20,19 +20,19 @@ public:
         eLIGHT = 9
     };
 
-    EAttributeType GetAttributeType() const { return mType; }
+    EAttributeType GetAttributeType() const { return attributeType; }
     // The node that carries this attribute.
-    KFbxNode* GetNode() const { return mNode; }
+    KFbxNode* GetNode() const { return node; }
 
     virtual ~KFbxNodeAttribute() = default;
     KFbxNodeAttribute(const KFbxNodeAttribute&) = delete;
     KFbxNodeAttribute& operator=(const KFbxNodeAttribute&) = delete;
 
 protected:
-    explicit KFbxNodeAttribute(EAttributeType type) : mType(type) {}
+    explicit KFbxNodeAttribute(EAttributeType type) : attributeType(type) {}
 
 private:
     friend class fbxscene::SceneBuilder;
-    EAttributeType mType;
-    KFbxNode* mNode = nullptr;
+    EAttributeType attributeType;
+    KFbxNode* node = nullptr;
 };

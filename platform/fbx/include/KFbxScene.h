@@ -43,5 +43,5 @@ private:
     KFbxScene();
     void Replace(std::unique_ptr<fbxscene::SceneContent> content);
 
-    std::unique_ptr<fbxscene::SceneContent> mContent;
+    std::unique_ptr<fbxscene::SceneContent> content;
 };

@@ -21,6 +21,6 @@ private:
     KFbxSdkManager();
     ~KFbxSdkManager();
 
-    std::vector<std::unique_ptr<KFbxImporter>> mImporters;
-    std::vector<std::unique_ptr<KFbxScene>> mScenes;
+    std::vector<std::unique_ptr<KFbxImporter>> importers;
+    std::vector<std::unique_ptr<KFbxScene>> scenes;
 };

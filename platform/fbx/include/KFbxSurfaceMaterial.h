@@ -9,9 +9,9 @@ class SceneBuilder;
 }
 
 struct fbxDouble3 {
-    double mData[3] = {0.0, 0.0, 0.0};
-    double& operator[](int i) { return mData[i]; }
-    const double& operator[](int i) const { return mData[i]; }
+    double data[3] = {0.0, 0.0, 0.0};
+    double& operator[](int i) { return data[i]; }
+    const double& operator[](int i) const { return data[i]; }
 };
 typedef double fbxDouble1;
 
@@ -19,30 +19,30 @@ template <typename T>
 class KFbxTypedProperty {
 public:
     KFbxTypedProperty() = default;
-    explicit KFbxTypedProperty(const T& value) : mValue(value) {}
-    T Get() const { return mValue; }
+    explicit KFbxTypedProperty(const T& value) : value(value) {}
+    T Get() const { return value; }
 
 private:
-    T mValue{};
+    T value{};
 };
 typedef KFbxTypedProperty<fbxDouble3> KFbxPropertyDouble3;
 typedef KFbxTypedProperty<fbxDouble1> KFbxPropertyDouble1;
 
 class kFbxClassId {
 public:
-    explicit constexpr kFbxClassId(const kFbxClassId* parent) : mParent(parent) {}
+    explicit constexpr kFbxClassId(const kFbxClassId* parent) : parent(parent) {}
     // True when this class is the other one or derives from it.
     bool Is(const kFbxClassId& other) const;
 
 private:
-    const kFbxClassId* mParent;
+    const kFbxClassId* parent;
 };
 
 class KFbxSurfaceMaterial {
 public:
     static const kFbxClassId ClassId;
     virtual const kFbxClassId& GetClassId() const { return ClassId; }
-    const char* GetName() const { return mName.c_str(); }
+    const char* GetName() const { return name.c_str(); }
 
     virtual ~KFbxSurfaceMaterial() = default;
     KFbxSurfaceMaterial(const KFbxSurfaceMaterial&) = delete;
@@ -53,35 +53,35 @@ protected:
 
 private:
     friend class fbxscene::SceneBuilder;
-    std::string mName;
+    std::string name;
 };
 
 class KFbxSurfaceLambert : public KFbxSurfaceMaterial {
 public:
     static const kFbxClassId ClassId;
     const kFbxClassId& GetClassId() const override { return ClassId; }
-    KFbxPropertyDouble3 GetAmbientColor() const { return KFbxPropertyDouble3(mAmbient); }
-    KFbxPropertyDouble3 GetDiffuseColor() const { return KFbxPropertyDouble3(mDiffuse); }
+    KFbxPropertyDouble3 GetAmbientColor() const { return KFbxPropertyDouble3(ambient); }
+    KFbxPropertyDouble3 GetDiffuseColor() const { return KFbxPropertyDouble3(diffuse); }
 
 protected:
     KFbxSurfaceLambert() = default;
 
 private:
     friend class fbxscene::SceneBuilder;
-    fbxDouble3 mAmbient;
-    fbxDouble3 mDiffuse;
+    fbxDouble3 ambient;
+    fbxDouble3 diffuse;
 };
 
 class KFbxSurfacePhong : public KFbxSurfaceLambert {
 public:
     static const kFbxClassId ClassId;
     const kFbxClassId& GetClassId() const override { return ClassId; }
-    KFbxPropertyDouble3 GetSpecularColor() const { return KFbxPropertyDouble3(mSpecular); }
-    KFbxPropertyDouble1 GetShininess() const { return KFbxPropertyDouble1(mShininess); }
+    KFbxPropertyDouble3 GetSpecularColor() const { return KFbxPropertyDouble3(specular); }
+    KFbxPropertyDouble1 GetShininess() const { return KFbxPropertyDouble1(shininess); }
 
 private:
     friend class fbxscene::SceneBuilder;
     KFbxSurfacePhong() = default;
-    fbxDouble3 mSpecular;
-    fbxDouble1 mShininess = 0.0;
+    fbxDouble3 specular;
+    fbxDouble1 shininess = 0.0;
 };

@@ -9,9 +9,9 @@ class SceneBuilder;
 
 class KFbxTexture {
 public:
-    const char* GetName() const { return mName.c_str(); }
-    void SetFileName(const char* fileName) { mFileName = fileName ? fileName : ""; }
-    const char* GetFileName() const { return mFileName.c_str(); }
+    const char* GetName() const { return name.c_str(); }
+    void SetFileName(const char* path) { fileName = path ? path : ""; }
+    const char* GetFileName() const { return fileName.c_str(); }
 
     KFbxTexture(const KFbxTexture&) = delete;
     KFbxTexture& operator=(const KFbxTexture&) = delete;
@@ -19,6 +19,6 @@ public:
 private:
     friend class fbxscene::SceneBuilder;
     KFbxTexture() = default;
-    std::string mName;
-    std::string mFileName;
+    std::string name;
+    std::string fileName;
 };

@@ -11,13 +11,13 @@ class KTime {
 public:
     static constexpr kLongLong kTicksPerSecond = 46186158000LL;
 
-    KTime(kLongLong ticks = 0) : mTicks(ticks) {}
+    KTime(kLongLong ticks = 0) : ticks(ticks) {}
 
-    void Set(kLongLong ticks) { mTicks = ticks; }
-    kLongLong Get() const { return mTicks; }
+    void Set(kLongLong count) { ticks = count; }
+    kLongLong Get() const { return ticks; }
     void SetSecondDouble(double seconds);
     double GetSecondDouble() const {
-        return static_cast<double>(mTicks) / static_cast<double>(kTicksPerSecond);
+        return static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond);
     }
 
     KTime& operator+=(const KTime& other);
@@ -28,27 +28,27 @@ public:
     // Truncating quotient of the tick counts.
     friend KTime operator/(const KTime& a, const KTime& b);
 
-    friend bool operator==(const KTime& a, const KTime& b) { return a.mTicks == b.mTicks; }
-    friend bool operator!=(const KTime& a, const KTime& b) { return a.mTicks != b.mTicks; }
-    friend bool operator<(const KTime& a, const KTime& b) { return a.mTicks < b.mTicks; }
-    friend bool operator>(const KTime& a, const KTime& b) { return a.mTicks > b.mTicks; }
-    friend bool operator<=(const KTime& a, const KTime& b) { return a.mTicks <= b.mTicks; }
-    friend bool operator>=(const KTime& a, const KTime& b) { return a.mTicks >= b.mTicks; }
+    friend bool operator==(const KTime& a, const KTime& b) { return a.ticks == b.ticks; }
+    friend bool operator!=(const KTime& a, const KTime& b) { return a.ticks != b.ticks; }
+    friend bool operator<(const KTime& a, const KTime& b) { return a.ticks < b.ticks; }
+    friend bool operator>(const KTime& a, const KTime& b) { return a.ticks > b.ticks; }
+    friend bool operator<=(const KTime& a, const KTime& b) { return a.ticks <= b.ticks; }
+    friend bool operator>=(const KTime& a, const KTime& b) { return a.ticks >= b.ticks; }
 
 private:
-    kLongLong mTicks;
+    kLongLong ticks;
 };
 
 class KTimeSpan {
 public:
-    void Set(KTime start, KTime stop) {
-        mStart = start;
-        mStop = stop;
+    void Set(KTime from, KTime to) {
+        start = from;
+        stop = to;
     }
-    KTime GetStart() const { return mStart; }
-    KTime GetStop() const { return mStop; }
+    KTime GetStart() const { return start; }
+    KTime GetStop() const { return stop; }
 
 private:
-    KTime mStart;
-    KTime mStop;
+    KTime start;
+    KTime stop;
 };

@@ -61,7 +61,7 @@ bool Curve::setKeys(std::vector<CurveKey> keys) {
             return false;
         }
     }
-    mKeys = std::move(keys);
+    sortedKeys = std::move(keys);
     deriveAutoTangents();
     return true;
 }
@@ -69,28 +69,28 @@ bool Curve::setKeys(std::vector<CurveKey> keys) {
 // An automatic tangent runs parallel to the line through the neighbouring keys; the first and the last
 // key are flat.
 void Curve::deriveAutoTangents() {
-    const size_t count = mKeys.size();
+    const size_t count = sortedKeys.size();
     for (size_t i = 0; i + 1 < count; ++i) {
-        CurveKey& key = mKeys[i];
+        CurveKey& key = sortedKeys[i];
         if (!key.autoTangent) {
             continue;
         }
-        key.rightSlope = i == 0 ? 0.0 : slopeBetween(mKeys[i - 1], mKeys[i + 1]);
-        key.nextLeftSlope = i + 2 >= count ? 0.0 : slopeBetween(mKeys[i], mKeys[i + 2]);
+        key.rightSlope = i == 0 ? 0.0 : slopeBetween(sortedKeys[i - 1], sortedKeys[i + 1]);
+        key.nextLeftSlope = i + 2 >= count ? 0.0 : slopeBetween(sortedKeys[i], sortedKeys[i + 2]);
     }
 }
 
 double Curve::evaluate(int64_t time) const {
-    if (mKeys.empty()) {
+    if (sortedKeys.empty()) {
         return 0.0;
     }
-    if (time <= mKeys.front().time) {
-        return mKeys.front().value;
+    if (time <= sortedKeys.front().time) {
+        return sortedKeys.front().value;
     }
-    if (time >= mKeys.back().time) {
-        return mKeys.back().value;
+    if (time >= sortedKeys.back().time) {
+        return sortedKeys.back().value;
     }
-    const auto next = std::upper_bound(mKeys.begin(), mKeys.end(), time,
+    const auto next = std::upper_bound(sortedKeys.begin(), sortedKeys.end(), time,
                                        [](int64_t t, const CurveKey& key) { return t < key.time; });
     const CurveKey& to = *next;
     const CurveKey& from = *(next - 1);

@@ -23,7 +23,7 @@ class Curve {
 public:
     // False when the key times decrease.
     bool setKeys(std::vector<CurveKey> keys);
-    const std::vector<CurveKey>& keys() const { return mKeys; }
+    const std::vector<CurveKey>& keys() const { return sortedKeys; }
 
     // Held at the first key's value before it and the last key's after it.
     double evaluate(int64_t time) const;
@@ -31,7 +31,7 @@ public:
 private:
     void deriveAutoTangents();
 
-    std::vector<CurveKey> mKeys;
+    std::vector<CurveKey> sortedKeys;
 };
 
 } // namespace fbxscene

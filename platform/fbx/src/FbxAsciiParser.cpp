@@ -2,9 +2,13 @@
 // Values are quoted strings (no escapes), numbers and bare words (T, Y, and the key flags of 6.x
 // curves); a value list goes on over line breaks as long as a ',' joins the values, which is how 6.x
 // writes long arrays. 7.x writes arrays as "Name: *N { a: v,v,... }".
+// Exporters bend this: names hold '-' ("Pre-Extrapolation"), a list may open with a comma that has no
+// value before it ("Content: ," and base64 text on the next line), and a list may begin on the line
+// after its name (Blender's "Key:").
 #include "FbxParsers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -18,21 +22,36 @@ constexpr uint32_t kLastAsciiVersion7 = 7700;
 // Value lists at least this long that hold only numbers become one array property.
 constexpr size_t kMinListAsArray = 16;
 
-bool isLetter(char c) {
+constexpr bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isDigit(char c) {
+constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool isWordChar(char c) {
+constexpr bool isWordChar(char c) {
     return isLetter(c) || isDigit(c) || c == '_';
+}
+bool isNameChar(char c) {
+    return isWordChar(c) || c == '-';
 }
 bool isNumberStart(char c) {
     return isDigit(c) || c == '-' || c == '+' || c == '.';
 }
-// Letters belong to a number's token so that "1.5x" is refused whole instead of splitting in two.
+
+// Letters belong to a number's token so that "1.5x" is refused whole instead of splitting in two. A
+// table, as every character of the large arrays passes this test.
+constexpr std::array<bool, 256> kNumberChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const char character = static_cast<char>(c);
+        table[static_cast<size_t>(c)] = isWordChar(character) || character == '-' || character == '+' ||
+                                        character == '.' || character == '#';
+    }
+    return table;
+}();
+
 bool isNumberChar(char c) {
-    return isWordChar(c) || c == '-' || c == '+' || c == '.' || c == '#';
+    return kNumberChars[static_cast<unsigned char>(c)];
 }
 
 struct Number {
@@ -41,27 +60,25 @@ struct Number {
     double real = 0.0;
 };
 
-// A number spelled with '.', 'e' or 'E' is a double, any other an integer; the whole token must parse.
-bool parseNumber(std::string_view token, Number& number) {
-    const char* first = token.data();
-    const char* last = first + token.size();
+// The token [first, last) as a double when isReal, else as an integer; the whole token must parse.
+bool parseNumber(const char* first, const char* last, bool isReal, Number& number) {
     if (first != last && *first == '+') {
         ++first; // from_chars takes no '+', and "+-1" must still fail below
         if (first != last && *first == '-') {
             return false;
         }
     }
-    number.isReal = token.find_first_of(".eE") != std::string_view::npos;
-    const std::from_chars_result result = number.isReal ? std::from_chars(first, last, number.real)
-                                                        : std::from_chars(first, last, number.integer);
+    number.isReal = isReal;
+    const std::from_chars_result result =
+        isReal ? std::from_chars(first, last, number.real) : std::from_chars(first, last, number.integer);
     return first != last && result.ec == std::errc() && result.ptr == last;
 }
 
 class AsciiParser {
 public:
     AsciiParser(const std::vector<uint8_t>& bytes, std::string& error)
-        : begin_(reinterpret_cast<const char*>(bytes.data())), end_(begin_ + bytes.size()), pos_(begin_),
-          error_(error) {}
+        : begin(reinterpret_cast<const char*>(bytes.data())), end(begin + bytes.size()), pos(begin),
+          error(error) {}
 
     bool parseFile(Record& root) { return parseChildren(root, 1, false); }
 
@@ -73,49 +90,51 @@ public:
 
 private:
     bool fail(const char* reason) {
-        const long line = 1 + std::count(begin_, pos_, '\n');
-        error_ = std::string(reason) + " on line " + std::to_string(line);
+        const long line = 1 + std::count(begin, pos, '\n');
+        error = std::string(reason) + " on line " + std::to_string(line);
         return false;
     }
 
-    bool atEnd() const { return pos_ == end_; }
-    bool peek(char c) const { return pos_ != end_ && *pos_ == c; }
-    bool atLineEnd() const { return atEnd() || *pos_ == '\n' || *pos_ == ';'; }
+    bool atEnd() const { return pos == end; }
+    bool peek(char c) const { return pos != end && *pos == c; }
+    bool atLineEnd() const { return atEnd() || *pos == '\n' || *pos == ';'; }
 
     void skipSpaces() {
-        while (pos_ != end_ && (*pos_ == ' ' || *pos_ == '\t' || *pos_ == '\r')) {
-            ++pos_;
+        while (pos != end && (*pos == ' ' || *pos == '\t' || *pos == '\r')) {
+            ++pos;
         }
     }
 
     // Spaces, line breaks and comments.
     void skipBlank() {
-        while (pos_ != end_) {
-            const char c = *pos_;
+        const char* at = pos;
+        while (at != end) {
+            const char c = *at;
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-                ++pos_;
+                ++at;
             } else if (c == ';') {
-                pos_ = std::find(pos_, end_, '\n');
+                at = std::find(at, end, '\n');
             } else {
-                return;
+                break;
             }
         }
+        pos = at;
     }
 
     std::string_view readRun(bool (*belongs)(char)) {
-        const char* start = pos_;
-        while (pos_ != end_ && belongs(*pos_)) {
-            ++pos_;
+        const char* start = pos;
+        while (pos != end && belongs(*pos)) {
+            ++pos;
         }
-        return std::string_view(start, static_cast<size_t>(pos_ - start));
+        return std::string_view(start, static_cast<size_t>(pos - start));
     }
 
     bool readName(std::string& name) {
-        const std::string_view word = readRun(isWordChar);
+        const std::string_view word = readRun(isNameChar);
         if (word.empty() || !peek(':')) {
             return fail("expected a record name and ':'");
         }
-        ++pos_;
+        ++pos;
         name.assign(word);
         return true;
     }
@@ -131,7 +150,7 @@ private:
                 if (!braced) {
                     return fail("'}' without its '{'");
                 }
-                ++pos_;
+                ++pos;
                 return true;
             }
             if (depth > kMaxNestingDepth) {
@@ -153,30 +172,44 @@ private:
             if (!parseArray(out)) {
                 return false;
             }
-        } else if (!atLineEnd() && !peek('{') && !peek('}')) {
-            if (!parseValues(out)) {
-                return false;
-            }
+        } else if (startsValueList() && !parseValues(out)) {
+            return false;
         }
         skipBlank();
         if (!peek('{')) {
             return true;
         }
-        ++pos_;
+        ++pos;
         return parseChildren(out, depth + 1, true);
     }
 
-    // An upper bound on the values of the list at pos_: its commas, up to the ':', '{' or '}' that ends
+    // At the first value of a list, stepping over a comma that opens it; false when the record has
+    // none. A list may start on the next line: what follows a name there is a value when it is a number
+    // or a string, as records start with a letter.
+    bool startsValueList() {
+        if (peek(',')) {
+            ++pos;
+            skipBlank();
+            return true;
+        }
+        if (!atLineEnd()) {
+            return !peek('{') && !peek('}');
+        }
+        skipBlank();
+        return !atEnd() && (isNumberStart(*pos) || *pos == '"');
+    }
+
+    // An upper bound on the values of the list at pos: its commas, up to the ':', '{' or '}' that ends
     // it. Reserving that many saves the reallocations of 6.x lists, which hold whole arrays.
     size_t valuesBeforeNextRecord() const {
         size_t commas = 0;
-        for (const char* at = pos_; at != end_; ++at) {
+        for (const char* at = pos; at != end; ++at) {
             const char c = *at;
             if (c == ',') {
                 ++commas;
             } else if (c == '"') {
-                at = std::find(at + 1, end_, '"');
-                if (at == end_) {
+                at = std::find(at + 1, end, '"');
+                if (at == end) {
                     break;
                 }
             } else if (c == ':' || c == '{' || c == '}') {
@@ -197,38 +230,38 @@ private:
             if (!peek(',')) {
                 return true;
             }
-            ++pos_;
+            ++pos;
             skipBlank();
         }
     }
 
     bool parseValues(Record& out) {
-        const size_t values = valuesBeforeNextRecord();
-        if (values >= kMinListAsArray && readNumberList(out, values)) {
+        if (readNumberList(out)) {
             return true;
         }
-        out.properties.reserve(values);
+        out.properties.reserve(valuesBeforeNextRecord());
         return readList([&] { return readValue(out.properties.emplace_back()); });
     }
 
     // 6.x writes whole arrays as long value lists. Kept as one array property they cost a few bytes a
     // value instead of a Property each. A list that turns out not to be all numbers (6.x curve keys mix
-    // in letters) is left untouched, pos_ back at its start, for the general reader.
-    bool readNumberList(Record& out, size_t values) {
-        const char* start = pos_;
+    // in letters) or to be short is left untouched, pos back at its start, for the general reader.
+    bool readNumberList(Record& out) {
+        const char* start = pos;
         Property array;
         array.type = Property::Type::Int64Array;
-        array.integers.reserve(values);
+        size_t count = 0;
         const auto readElement = [&] {
             Number number;
-            if (atEnd() || !isNumberStart(*pos_) || !parseNumber(readRun(isNumberChar), number)) {
+            if (atEnd() || !isNumberStart(*pos) || !scanNumber(number)) {
                 return false;
             }
             appendToArray(array, number);
+            ++count;
             return true;
         };
-        if (!readList(readElement)) {
-            pos_ = start;
+        if (!readList(readElement) || count < kMinListAsArray) {
+            pos = start;
             return false;
         }
         out.properties.push_back(std::move(array));
@@ -239,7 +272,7 @@ private:
         if (atEnd()) {
             return fail("missing value");
         }
-        const char c = *pos_;
+        const char c = *pos;
         if (c == '"') {
             return readString(property);
         }
@@ -255,18 +288,32 @@ private:
     }
 
     bool readString(Property& property) {
-        const char* close = std::find(pos_ + 1, end_, '"');
-        if (close == end_) {
+        const char* close = std::find(pos + 1, end, '"');
+        if (close == end) {
             return fail("unterminated string");
         }
         property.type = Property::Type::String;
-        property.text.assign(pos_ + 1, close);
-        pos_ = close + 1;
+        property.text.assign(pos + 1, close);
+        pos = close + 1;
         return true;
     }
 
+    // The number token at pos, a double when spelled with '.', 'e' or 'E', else an integer.
+    // Scans with a local pointer: the member could alias the characters, which would keep it in memory.
+    bool scanNumber(Number& number) {
+        const char* start = pos;
+        const char* at = pos;
+        bool isReal = false;
+        while (at != end && isNumberChar(*at)) {
+            isReal = isReal || *at == '.' || *at == 'e' || *at == 'E';
+            ++at;
+        }
+        pos = at;
+        return parseNumber(start, at, isReal, number);
+    }
+
     bool readNumberToken(Number& number) {
-        if (!parseNumber(readRun(isNumberChar), number)) {
+        if (!scanNumber(number)) {
             return fail("malformed number");
         }
         return true;
@@ -292,19 +339,19 @@ private:
         if (!peek(c)) {
             return fail(reason);
         }
-        ++pos_;
+        ++pos;
         return true;
     }
 
     // "*N { a: v,v,... }": one array property holding exactly N numbers.
     bool parseArray(Record& out) {
-        ++pos_;
+        ++pos;
         uint64_t declared = 0;
-        const std::from_chars_result result = std::from_chars(pos_, end_, declared);
+        const std::from_chars_result result = std::from_chars(pos, end, declared);
         if (result.ec != std::errc() || declared > kMaxArrayElements) {
             return fail("bad array length");
         }
-        pos_ = result.ptr;
+        pos = result.ptr;
         std::string key;
         if (!expect('{', "expected '{' after the array length")) {
             return false;
@@ -316,7 +363,7 @@ private:
         Property& array = out.properties.emplace_back();
         array.type = Property::Type::Int64Array;
         // Every element takes at least a digit and a comma, so the file's size bounds the reservation.
-        array.integers.reserve(std::min<uint64_t>(declared, static_cast<uint64_t>(end_ - pos_) / 2 + 1));
+        array.integers.reserve(std::min<uint64_t>(declared, static_cast<uint64_t>(end - pos) / 2 + 1));
         skipBlank();
         uint64_t count = 0;
         const auto readElement = [&] {
@@ -357,10 +404,10 @@ private:
         array.reals.push_back(number.isReal ? number.real : static_cast<double>(number.integer));
     }
 
-    const char* begin_;
-    const char* end_;
-    const char* pos_;
-    std::string& error_;
+    const char* begin;
+    const char* end;
+    const char* pos;
+    std::string& error;
 };
 
 bool isSupportedAsciiVersion(int64_t version) {

@@ -24,6 +24,9 @@ constexpr size_t kHeaderSize = kVersionOffset + 4;
 constexpr uint32_t kFirstVersion = 6100;
 constexpr uint32_t kLastVersion = 7700;
 constexpr uint32_t kFirstWideVersion = 7500;
+// A record header: end offset, property count and property list length, then the name's length byte.
+constexpr size_t kNarrowRecordHeaderSize = 3 * sizeof(uint32_t) + sizeof(uint8_t);
+constexpr size_t kWideRecordHeaderSize = 3 * sizeof(uint64_t) + sizeof(uint8_t);
 // Deflate cannot compress better than about 1032:1, so a larger declared size is a lie that would
 // make us allocate memory the data cannot fill.
 constexpr uint64_t kMaxInflateRatio = 1032;
@@ -48,32 +51,32 @@ public:
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
     ~Inflater() {
-        if (started_) {
-            inflateEnd(&stream_);
+        if (started) {
+            inflateEnd(&stream);
         }
     }
 
     // Inflates a whole zlib stream into `out`; gives zlib's status and the bytes written.
     int run(const uint8_t* in, uint32_t inLength, uint8_t* out, uInt outLength, uint64_t& produced) {
-        if (started_) {
-            inflateReset(&stream_);
-        } else if (inflateInit(&stream_) != Z_OK) {
+        if (started) {
+            inflateReset(&stream);
+        } else if (inflateInit(&stream) != Z_OK) {
             return Z_MEM_ERROR;
         } else {
-            started_ = true;
+            started = true;
         }
-        stream_.next_in = const_cast<Bytef*>(in);
-        stream_.avail_in = inLength;
-        stream_.next_out = out;
-        stream_.avail_out = outLength;
-        const int status = inflate(&stream_, Z_FINISH);
-        produced = stream_.total_out;
+        stream.next_in = const_cast<Bytef*>(in);
+        stream.avail_in = inLength;
+        stream.next_out = out;
+        stream.avail_out = outLength;
+        const int status = inflate(&stream, Z_FINISH);
+        produced = stream.total_out;
         return status;
     }
 
 private:
-    z_stream stream_{};
-    bool started_ = false;
+    z_stream stream{};
+    bool started = false;
 };
 
 struct RecordHeader {
@@ -90,41 +93,41 @@ struct RecordHeader {
 class BinaryParser {
 public:
     BinaryParser(const std::vector<uint8_t>& bytes, uint32_t version, std::string& error)
-        : data_(bytes.data()), size_(bytes.size()), wide_(version >= kFirstWideVersion), error_(error) {}
+        : data(bytes.data()), size(bytes.size()), wide(version >= kFirstWideVersion), error(error) {}
 
     bool parseTopLevel(Record& root) {
-        pos_ = kHeaderSize;
+        pos = kHeaderSize;
         for (;;) {
             RecordHeader header;
-            if (!readHeader(size_, header)) {
+            if (!readHeader(size, header)) {
                 return false;
             }
             if (header.isNull()) {
                 return true; // what follows is the footer, which holds nothing we read
             }
             root.children.emplace_back();
-            if (!parseRecord(header, size_, 1, root.children.back())) {
+            if (!parseRecord(header, size, 1, root.children.back())) {
                 return false;
             }
         }
     }
 
 private:
-    size_t headerSize() const { return wide_ ? 25 : 13; }
+    size_t headerSize() const { return wide ? kWideRecordHeaderSize : kNarrowRecordHeaderSize; }
 
     bool fail(const char* reason) {
-        error_ = std::string(reason) + " at byte " + std::to_string(pos_);
+        error = std::string(reason) + " at byte " + std::to_string(pos);
         return false;
     }
 
     // True when `count` more bytes lie before `end`.
-    bool available(size_t end, uint64_t count) const { return pos_ <= end && count <= end - pos_; }
+    bool available(size_t end, uint64_t count) const { return pos <= end && count <= end - pos; }
 
-    // Loads a T at pos_ and steps over it; the caller has checked that it is there.
+    // Loads a T at pos and steps over it; the caller has checked that it is there.
     template <class T>
     T take() {
-        const T value = loadLittleEndian<T>(data_ + pos_);
-        pos_ += sizeof(T);
+        const T value = loadLittleEndian<T>(data + pos);
+        pos += sizeof(T);
         return value;
     }
 
@@ -137,7 +140,7 @@ private:
         return true;
     }
 
-    uint64_t takeHeaderField() { return wide_ ? take<uint64_t>() : take<uint32_t>(); }
+    uint64_t takeHeaderField() { return wide ? take<uint64_t>() : take<uint32_t>(); }
 
     bool readHeader(size_t end, RecordHeader& header) {
         if (!available(end, headerSize())) {
@@ -154,15 +157,15 @@ private:
         if (depth > kMaxNestingDepth) {
             return fail("records nested too deep");
         }
-        if (header.endOffset > parentEnd || header.endOffset < pos_) {
+        if (header.endOffset > parentEnd || header.endOffset < pos) {
             return fail("record end outside its parent");
         }
         const size_t end = static_cast<size_t>(header.endOffset);
         if (!available(end, header.nameLength)) {
             return fail("record name past its end");
         }
-        out.name.assign(reinterpret_cast<const char*>(data_ + pos_), header.nameLength);
-        pos_ += header.nameLength;
+        out.name.assign(reinterpret_cast<const char*>(data + pos), header.nameLength);
+        pos += header.nameLength;
         if (!parseProperties(header, end, out)) {
             return false;
         }
@@ -174,21 +177,21 @@ private:
         if (!available(end, header.propertyListLength) || header.propertyCount > header.propertyListLength) {
             return fail("property list past its record");
         }
-        const size_t listEnd = pos_ + static_cast<size_t>(header.propertyListLength);
+        const size_t listEnd = pos + static_cast<size_t>(header.propertyListLength);
         out.properties.resize(static_cast<size_t>(header.propertyCount));
         for (Property& property : out.properties) {
             if (!parseProperty(listEnd, property)) {
                 return false;
             }
         }
-        if (pos_ != listEnd) {
+        if (pos != listEnd) {
             return fail("property list length does not match its properties");
         }
         return true;
     }
 
     bool parseChildren(size_t end, int depth, Record& out) {
-        while (pos_ < end) {
+        while (pos < end) {
             RecordHeader header;
             if (!readHeader(end, header)) {
                 return false;
@@ -201,7 +204,7 @@ private:
                 return false;
             }
         }
-        if (pos_ != end) {
+        if (pos != end) {
             return fail("record ends before its end offset");
         }
         return true;
@@ -232,8 +235,8 @@ private:
             return fail("text past its record");
         }
         property.type = type;
-        property.text.assign(reinterpret_cast<const char*>(data_ + pos_), length);
-        pos_ += length;
+        property.text.assign(reinterpret_cast<const char*>(data + pos), length);
+        pos += length;
         return true;
     }
 
@@ -250,6 +253,7 @@ private:
             }
             property.type = Property::Type::Bool;
             property.integer = boolFromByte(flag);
+            property.text.assign(1, static_cast<char>(flag));
             return true;
         }
         case 'Y':
@@ -295,18 +299,18 @@ private:
             return fail("array past its record");
         }
         const uint64_t plainLength = uint64_t(count) * sizeof(Wire);
-        const uint8_t* plain = data_ + pos_;
+        const uint8_t* plain = data + pos;
         if (encoding == 1) {
             if (!inflateExactly(storedLength, plainLength)) {
                 return false;
             }
-            plain = scratch_.data();
+            plain = scratch.data();
         } else if (encoding != 0) {
             return fail("unknown array encoding");
         } else if (plainLength != storedLength) {
             return fail("array length does not match its element count");
         }
-        pos_ += storedLength;
+        pos += storedLength;
         if constexpr (std::is_floating_point_v<Wire>) {
             property.type = Property::Type::DoubleArray;
             decodeArray<Wire>(plain, count, property.reals);
@@ -337,16 +341,16 @@ private:
         }
     }
 
-    // Inflates the stored bytes at pos_ into scratch_, which must come out exactly plainLength long.
+    // Inflates the stored bytes at pos into scratch, which must come out exactly plainLength long.
     bool inflateExactly(uint32_t storedLength, uint64_t plainLength) {
         if (plainLength > uint64_t(storedLength) * kMaxInflateRatio ||
             plainLength > std::numeric_limits<uInt>::max()) {
             return fail("compressed array declares more data than it can hold");
         }
-        scratch_.resize(static_cast<size_t>(plainLength) + 1); // one spare byte exposes overlong data
+        scratch.resize(static_cast<size_t>(plainLength) + 1); // one spare byte exposes overlong data
         uint64_t produced = 0;
-        const int status = inflater_.run(data_ + pos_, storedLength, scratch_.data(),
-                                         static_cast<uInt>(scratch_.size()), produced);
+        const int status = inflater.run(data + pos, storedLength, scratch.data(),
+                                        static_cast<uInt>(scratch.size()), produced);
         if (status == Z_MEM_ERROR) {
             return fail("zlib out of memory");
         }
@@ -359,13 +363,13 @@ private:
         return true;
     }
 
-    const uint8_t* data_;
-    size_t size_;
-    bool wide_;
-    std::string& error_;
-    size_t pos_ = kHeaderSize;
-    std::vector<uint8_t> scratch_;
-    Inflater inflater_;
+    const uint8_t* data;
+    size_t size;
+    bool wide;
+    std::string& error;
+    size_t pos = kHeaderSize;
+    std::vector<uint8_t> scratch;
+    Inflater inflater;
 };
 
 } // namespace

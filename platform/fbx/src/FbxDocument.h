@@ -33,7 +33,8 @@ struct Property {
     Type type = Type::Int64;
     int64_t integer = 0;           // Bool, Int64 (binary 'C', 'Y', 'I', 'L')
     double real = 0.0;             // Double (binary 'F', 'D')
-    std::string text;              // String and Raw (binary 'S', 'R'); may hold NUL bytes
+    std::string text;              // String and Raw (binary 'S', 'R'); may hold NUL bytes. For a Bool,
+                                   // the byte as written: 6.x key lists store their letters so
     std::vector<int64_t> integers; // BoolArray, Int64Array (binary 'b', 'i', 'l')
     std::vector<double> reals;     // DoubleArray (binary 'f', 'd')
 

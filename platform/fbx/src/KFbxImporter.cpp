@@ -37,52 +37,52 @@ KFbxImporter* KFbxImporter::Create(KFbxSdkManager* manager, const char* /*name*/
         return nullptr;
     }
     try {
-        manager->mImporters.emplace_back(new KFbxImporter());
-        return manager->mImporters.back().get();
+        manager->importers.emplace_back(new KFbxImporter());
+        return manager->importers.back().get();
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
 bool KFbxImporter::Initialize(const char* fileName) {
-    mInitialized = false;
-    mBytes.clear();
+    initialized = false;
+    bytes.clear();
     try {
-        if (fileName == nullptr || !readFile(fileName, mBytes)) {
-            mError = "the file cannot be read";
+        if (fileName == nullptr || !readFile(fileName, bytes)) {
+            error = "the file cannot be read";
             return false;
         }
-        if (!fbxdoc::looksLikeFbx(mBytes)) {
-            mError = "not an FBX file";
-            mBytes.clear();
+        if (!fbxdoc::looksLikeFbx(bytes)) {
+            error = "not an FBX file";
+            bytes.clear();
             return false;
         }
     } catch (const std::exception&) {
-        mError = "the file cannot be read";
-        mBytes.clear();
+        error = "the file cannot be read";
+        bytes.clear();
         return false;
     }
-    mError.clear();
-    mInitialized = true;
+    error.clear();
+    initialized = true;
     return true;
 }
 
 bool KFbxImporter::Import(KFbxScene* scene) {
-    if (scene == nullptr || !mInitialized) {
-        mError = "no scene, or no file initialised";
+    if (scene == nullptr || !initialized) {
+        error = "no scene, or no file initialised";
         return false;
     }
     try {
         scene->Replace(fbxscene::SceneBuilder::emptyScene());
         fbxdoc::Document document;
-        if (!fbxdoc::parseDocument(mBytes, document, &mError)) {
+        if (!fbxdoc::parseDocument(bytes, document, &error)) {
             return false;
         }
         scene->Replace(fbxscene::SceneBuilder::build(document));
-    } catch (const std::exception& error) {
-        mError = error.what();
+    } catch (const std::exception& refusal) {
+        error = refusal.what();
         return false;
     }
-    mError.clear();
+    error.clear();
     return true;
 }

@@ -22,34 +22,34 @@ KFbxVector4 KFbxVector4::operator/(double divisor) const {
 
 KFbxVector4& KFbxVector4::operator+=(const KFbxVector4& other) {
     for (int i = 0; i < 4; ++i) {
-        mData[i] += other.mData[i];
+        data[i] += other.data[i];
     }
     return *this;
 }
 
 KFbxVector4& KFbxVector4::operator*=(double factor) {
-    for (double& component : mData) {
+    for (double& component : data) {
         component *= factor;
     }
     return *this;
 }
 
 KFbxVector4& KFbxVector4::operator/=(double divisor) {
-    for (double& component : mData) {
+    for (double& component : data) {
         component /= divisor;
     }
     return *this;
 }
 
 bool operator==(const KFbxVector4& a, const KFbxVector4& b) {
-    return a.mData[0] == b.mData[0] && a.mData[1] == b.mData[1] && a.mData[2] == b.mData[2] &&
-           a.mData[3] == b.mData[3];
+    return a.data[0] == b.data[0] && a.data[1] == b.data[1] && a.data[2] == b.data[2] &&
+           a.data[3] == b.data[3];
 }
 
 void KFbxXMatrix::SetIdentity() {
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
-            mData[column][row] = column == row ? 1.0 : 0.0;
+            data[column][row] = column == row ? 1.0 : 0.0;
         }
     }
 }
@@ -64,16 +64,16 @@ double columnLength(const KFbxVector4& column) {
 
 void KFbxXMatrix::SetT(const KFbxVector4& translation) {
     for (int row = 0; row < 3; ++row) {
-        mData[3][row] = translation[row];
+        data[3][row] = translation[row];
     }
 }
 
 void KFbxXMatrix::SetR(const KFbxVector4& degreesXYZ) {
     const KFbxXMatrix rotation = fbxscene::eulerRotation(degreesXYZ, fbxscene::RotationOrder::XYZ);
     for (int column = 0; column < 3; ++column) {
-        const double scale = columnLength(mData[column]);
+        const double scale = columnLength(data[column]);
         for (int row = 0; row < 3; ++row) {
-            mData[column][row] = rotation.mData[column][row] * scale;
+            data[column][row] = rotation.data[column][row] * scale;
         }
     }
 }
@@ -81,16 +81,16 @@ void KFbxXMatrix::SetR(const KFbxVector4& degreesXYZ) {
 // A column of length zero has lost its direction; it takes its axis.
 void KFbxXMatrix::SetS(const KFbxVector4& scale) {
     for (int column = 0; column < 3; ++column) {
-        const double length = columnLength(mData[column]);
+        const double length = columnLength(data[column]);
         for (int row = 0; row < 3; ++row) {
-            const double direction = length > 0.0 ? mData[column][row] / length : (row == column ? 1.0 : 0.0);
-            mData[column][row] = direction * scale[column];
+            const double direction = length > 0.0 ? data[column][row] / length : (row == column ? 1.0 : 0.0);
+            data[column][row] = direction * scale[column];
         }
     }
 }
 
 KFbxVector4 KFbxXMatrix::GetT() const {
-    return KFbxVector4(mData[3][0], mData[3][1], mData[3][2], 1.0);
+    return KFbxVector4(data[3][0], data[3][1], data[3][2], 1.0);
 }
 
 // Gauss-Jordan elimination with partial pivoting; a singular matrix has no inverse and gives identity.
@@ -98,7 +98,7 @@ KFbxXMatrix KFbxXMatrix::Inverse() const {
     double work[4][8];
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
-            work[row][column] = mData[column][row];
+            work[row][column] = data[column][row];
             work[row][column + 4] = row == column ? 1.0 : 0.0;
         }
     }
@@ -130,7 +130,7 @@ KFbxXMatrix KFbxXMatrix::Inverse() const {
     KFbxXMatrix inverse;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
-            inverse.mData[column][row] = work[row][column + 4];
+            inverse.data[column][row] = work[row][column + 4];
         }
     }
     return inverse;
@@ -139,7 +139,7 @@ KFbxXMatrix KFbxXMatrix::Inverse() const {
 KFbxXMatrix KFbxXMatrix::operator*(const KFbxXMatrix& other) const {
     KFbxXMatrix product;
     for (int column = 0; column < 4; ++column) {
-        product.mData[column] = MultT(other.mData[column]);
+        product.data[column] = MultT(other.data[column]);
     }
     return product;
 }
@@ -153,7 +153,7 @@ KFbxVector4 KFbxXMatrix::MultT(const KFbxVector4& point) const {
     for (int row = 0; row < 4; ++row) {
         double sum = 0.0;
         for (int column = 0; column < 4; ++column) {
-            sum += mData[column][row] * point[column];
+            sum += data[column][row] * point[column];
         }
         result[row] = sum;
     }

@@ -3,19 +3,19 @@
 #include "KFbxSurfaceMaterial.h"
 
 KFbxLayer* KFbxLayerContainer::GetLayer(int index) const {
-    return index >= 0 && index < GetLayerCount() ? mLayers[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < GetLayerCount() ? layers[static_cast<size_t>(index)].get() : nullptr;
 }
 
 int KFbxGeometry::GetDeformerCount(KFbxDeformer::EDeformerType type) const {
     int count = 0;
-    for (const KFbxDeformer* deformer : mDeformers) {
+    for (const KFbxDeformer* deformer : deformers) {
         count += deformer->GetDeformerType() == type ? 1 : 0;
     }
     return count;
 }
 
 KFbxDeformer* KFbxGeometry::GetDeformer(int index, KFbxDeformer::EDeformerType type) const {
-    for (KFbxDeformer* deformer : mDeformers) {
+    for (KFbxDeformer* deformer : deformers) {
         if (deformer->GetDeformerType() == type && index-- == 0) {
             return deformer;
         }
@@ -27,7 +27,7 @@ int KFbxMesh::GetPolygonSize(int polygon) const {
     if (polygon < 0 || polygon >= GetPolygonCount()) {
         return -1;
     }
-    return mPolygonStarts[static_cast<size_t>(polygon) + 1] - mPolygonStarts[static_cast<size_t>(polygon)];
+    return polygonStarts[static_cast<size_t>(polygon) + 1] - polygonStarts[static_cast<size_t>(polygon)];
 }
 
 int KFbxMesh::GetPolygonVertex(int polygon, int corner) const {
@@ -35,28 +35,28 @@ int KFbxMesh::GetPolygonVertex(int polygon, int corner) const {
     if (corner < 0 || corner >= size) {
         return -1;
     }
-    return mPolygonVertices[static_cast<size_t>(mPolygonStarts[static_cast<size_t>(polygon)] + corner)];
+    return polygonVertices[static_cast<size_t>(polygonStarts[static_cast<size_t>(polygon)] + corner)];
 }
 
 int KFbxMesh::GetTextureUVCount(KFbxLayerElement::ELayerElementType type) const {
-    return type == KFbxLayerElement::eDIFFUSE_TEXTURES ? static_cast<int>(mUVs.size()) : 0;
+    return type == KFbxLayerElement::eDIFFUSE_TEXTURES ? static_cast<int>(uvs.size()) : 0;
 }
 
 KFbxVector2* KFbxMesh::GetTextureUV(KFbxLayerElement::ELayerElementType type) {
-    return type == KFbxLayerElement::eDIFFUSE_TEXTURES && !mUVs.empty() ? mUVs.data() : nullptr;
+    return type == KFbxLayerElement::eDIFFUSE_TEXTURES && !uvs.empty() ? uvs.data() : nullptr;
 }
 
 int KFbxMesh::GetTextureUVIndex(int polygon, int corner, KFbxLayerElement::ELayerElementType type) const {
     const int size = GetPolygonSize(polygon);
-    if (type != KFbxLayerElement::eDIFFUSE_TEXTURES || mUVIndexPerCorner.empty() || corner < 0 ||
+    if (type != KFbxLayerElement::eDIFFUSE_TEXTURES || uvIndexPerCorner.empty() || corner < 0 ||
         corner >= size) {
         return -1;
     }
-    return mUVIndexPerCorner[static_cast<size_t>(mPolygonStarts[static_cast<size_t>(polygon)] + corner)];
+    return uvIndexPerCorner[static_cast<size_t>(polygonStarts[static_cast<size_t>(polygon)] + corner)];
 }
 
 KFbxCluster* KFbxSkin::GetCluster(int index) const {
-    return index >= 0 && index < GetClusterCount() ? mClusters[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < GetClusterCount() ? clusters[static_cast<size_t>(index)].get() : nullptr;
 }
 
 const kFbxClassId KFbxSurfaceMaterial::ClassId(nullptr);
@@ -64,7 +64,7 @@ const kFbxClassId KFbxSurfaceLambert::ClassId(&KFbxSurfaceMaterial::ClassId);
 const kFbxClassId KFbxSurfacePhong::ClassId(&KFbxSurfaceLambert::ClassId);
 
 bool kFbxClassId::Is(const kFbxClassId& other) const {
-    for (const kFbxClassId* id = this; id != nullptr; id = id->mParent) {
+    for (const kFbxClassId* id = this; id != nullptr; id = id->parent) {
         if (id == &other) {
             return true;
         }

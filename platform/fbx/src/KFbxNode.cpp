@@ -27,28 +27,32 @@ int countDescendants(const KFbxNode& node) {
 KFbxNode::~KFbxNode() = default;
 
 int KFbxNode::GetChildCount(bool recursive) const {
-    return recursive ? countDescendants(*this) : static_cast<int>(mChildren.size());
+    return recursive ? countDescendants(*this) : static_cast<int>(children.size());
 }
 
 KFbxNode* KFbxNode::GetChild(int index) const {
-    return index >= 0 && index < static_cast<int>(mChildren.size()) ? mChildren[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<size_t>(index)]
+                                                                   : nullptr;
 }
 
 KFbxMesh* KFbxNode::GetMesh() const {
-    return mAttribute != nullptr && mAttribute->GetAttributeType() == KFbxNodeAttribute::eMESH
-               ? static_cast<KFbxMesh*>(mAttribute)
+    return attribute != nullptr && attribute->GetAttributeType() == KFbxNodeAttribute::eMESH
+               ? static_cast<KFbxMesh*>(attribute)
                : nullptr;
 }
 
 fbxscene::TransformParts KFbxNode::partsAt(KTime time) const {
-    fbxscene::TransformParts parts = mTransform;
-    const size_t take = mScene != nullptr ? static_cast<size_t>(mScene->currentTake) : 0;
-    if (take < mTakeCurves.size()) {
-        KFbxVector4* channels[3] = {&parts.translation, &parts.rotation, &parts.scaling};
-        for (size_t channel = 0; channel < 9; ++channel) {
-            if (const fbxscene::Curve* curve = mTakeCurves[take][channel]) {
-                (*channels[channel / 3])[static_cast<int>(channel % 3)] = curve->evaluate(time.Get());
+    fbxscene::TransformParts parts = transform;
+    const size_t take = scene != nullptr ? static_cast<size_t>(scene->currentTake) : 0;
+    if (take < takeCurves.size()) {
+        KFbxVector4* animated[fbxscene::kTransformPartCount] = {&parts.translation, &parts.rotation,
+                                                                &parts.scaling};
+        for (int part = 0; part < fbxscene::kTransformPartCount; ++part) {
+            for (int axis = 0; axis < fbxscene::kAxisCount; ++axis) {
+                const int channel = fbxscene::transformChannel(part, axis);
+                if (const fbxscene::Curve* curve = takeCurves[take][static_cast<size_t>(channel)]) {
+                    (*animated[part])[axis] = curve->evaluate(time.Get());
+                }
             }
         }
     }
@@ -59,31 +63,29 @@ KFbxXMatrix KFbxNode::GetLocalFromCurrentTake(KTime time) const {
     return fbxscene::localTransform(partsAt(time));
 }
 
-// The builder refuses parent cycles and deep hierarchies, so the recursion ends at the root. A node
-// that ignores its parent's scale (InheritType 2, Maya's segment scale compensation) still has its
-// translation scaled by the parent, but undoes the parent's own scale before its rotation and scale.
-KFbxXMatrix KFbxNode::GetGlobalFromCurrentTake(KTime time, EPivotSet pivotSet) const {
-    const KFbxXMatrix local = GetLocalFromCurrentTake(time);
-    if (mParent == nullptr) {
-        return local;
+// From the root down, as each node's inherit type needs its parent's global transform and own scaling.
+// The builder refuses parent cycles, so the walk up ends at the root.
+KFbxXMatrix KFbxNode::GetGlobalFromCurrentTake(KTime time, EPivotSet /*pivotSet*/) const {
+    std::vector<const KFbxNode*> chain;
+    for (const KFbxNode* node = this; node != nullptr; node = node->parent) {
+        chain.push_back(node);
     }
-    const KFbxXMatrix parentGlobal = mParent->GetGlobalFromCurrentTake(time, pivotSet);
-    if (!mTransform.ignoresParentScale) {
-        return parentGlobal * local;
+    KFbxXMatrix global;
+    KFbxVector4 parentScaling(1, 1, 1);
+    for (auto node = chain.rbegin(); node != chain.rend(); ++node) {
+        const fbxscene::TransformParts parts = (*node)->partsAt(time);
+        global = fbxscene::globalTransform(global, parentScaling, parts);
+        parentScaling = parts.scaling;
     }
-    KFbxXMatrix translation;
-    translation.SetT(partsAt(time).translation);
-    KFbxXMatrix parentScale;
-    parentScale.SetS(mParent->partsAt(time).scaling);
-    return parentGlobal * translation * parentScale.Inverse() * translation.Inverse() * local;
+    return global;
 }
 
 KFbxVector4 KFbxNode::GetGeometricTranslation(EPivotSet /*pivotSet*/) const {
-    return mGeometricTranslation;
+    return geometricTranslation;
 }
 KFbxVector4 KFbxNode::GetGeometricRotation(EPivotSet /*pivotSet*/) const {
-    return mGeometricRotation;
+    return geometricRotation;
 }
 KFbxVector4 KFbxNode::GetGeometricScaling(EPivotSet /*pivotSet*/) const {
-    return mGeometricScaling;
+    return geometricScaling;
 }

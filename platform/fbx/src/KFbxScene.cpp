@@ -23,7 +23,7 @@ int findTake(const fbxscene::SceneContent& content, const char* name) {
 
 } // namespace
 
-KFbxScene::KFbxScene() : mContent(fbxscene::SceneBuilder::emptyScene()) {}
+KFbxScene::KFbxScene() : content(fbxscene::SceneBuilder::emptyScene()) {}
 KFbxScene::~KFbxScene() = default;
 
 KFbxScene* KFbxScene::Create(KFbxSdkManager* manager, const char* /*name*/) {
@@ -31,38 +31,38 @@ KFbxScene* KFbxScene::Create(KFbxSdkManager* manager, const char* /*name*/) {
         return nullptr;
     }
     try {
-        manager->mScenes.emplace_back(new KFbxScene());
-        return manager->mScenes.back().get();
+        manager->scenes.emplace_back(new KFbxScene());
+        return manager->scenes.back().get();
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
-void KFbxScene::Replace(std::unique_ptr<fbxscene::SceneContent> content) {
-    mContent = std::move(content);
+void KFbxScene::Replace(std::unique_ptr<fbxscene::SceneContent> imported) {
+    content = std::move(imported);
 }
 
 KFbxNode* KFbxScene::GetRootNode() const {
-    return mContent->root.get();
+    return content->root.get();
 }
 
 void KFbxScene::FillTakeNameArray(KArrayTemplate<KString*>& names) const {
     names.Clear();
-    for (const auto& name : mContent->takeNames) {
+    for (const auto& name : content->takeNames) {
         names.Add(name.get());
     }
 }
 
 bool KFbxScene::SetCurrentTake(const char* takeName) {
-    const int take = findTake(*mContent, takeName);
+    const int take = findTake(*content, takeName);
     if (take < 0) {
         return false;
     }
-    mContent->currentTake = take;
+    content->currentTake = take;
     return true;
 }
 
 KFbxTakeInfo* KFbxScene::GetTakeInfo(const char* takeName) const {
-    const int take = findTake(*mContent, takeName);
-    return take < 0 ? nullptr : mContent->takes[static_cast<size_t>(take)].get();
+    const int take = findTake(*content, takeName);
+    return take < 0 ? nullptr : content->takes[static_cast<size_t>(take)].get();
 }

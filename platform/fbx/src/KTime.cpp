@@ -17,18 +17,18 @@ uint64_t bits(kLongLong value) {
 } // namespace
 
 void KTime::SetSecondDouble(double seconds) {
-    const double ticks = std::round(seconds * static_cast<double>(kTicksPerSecond));
+    const double rounded = std::round(seconds * static_cast<double>(kTicksPerSecond));
     constexpr double limit = 9.2e18;
-    mTicks = std::isfinite(ticks) && std::fabs(ticks) < limit ? static_cast<kLongLong>(ticks) : 0;
+    ticks = std::isfinite(rounded) && std::fabs(rounded) < limit ? static_cast<kLongLong>(rounded) : 0;
 }
 
 KTime& KTime::operator+=(const KTime& other) {
-    mTicks = wrap(bits(mTicks) + bits(other.mTicks));
+    ticks = wrap(bits(ticks) + bits(other.ticks));
     return *this;
 }
 
 KTime& KTime::operator-=(const KTime& other) {
-    mTicks = wrap(bits(mTicks) - bits(other.mTicks));
+    ticks = wrap(bits(ticks) - bits(other.ticks));
     return *this;
 }
 
@@ -43,15 +43,15 @@ KTime operator-(const KTime& a, const KTime& b) {
 }
 
 KTime operator*(const KTime& a, const KTime& b) {
-    return KTime(wrap(bits(a.mTicks) * bits(b.mTicks)));
+    return KTime(wrap(bits(a.ticks) * bits(b.ticks)));
 }
 
 KTime operator/(const KTime& a, const KTime& b) {
-    if (b.mTicks == 0) {
+    if (b.ticks == 0) {
         return KTime(0);
     }
-    if (b.mTicks == -1) {
-        return KTime(wrap(0 - bits(a.mTicks)));
+    if (b.ticks == -1) {
+        return KTime(wrap(0 - bits(a.ticks)));
     }
-    return KTime(a.mTicks / b.mTicks);
+    return KTime(a.ticks / b.ticks);
 }

@@ -24,16 +24,16 @@ template <typename T>
 class ArrayView {
 public:
     ArrayView() = default;
-    explicit ArrayView(const std::vector<T>* shared) : mShared(shared) {}
-    explicit ArrayView(std::vector<T> owned) : mOwned(std::move(owned)) {}
+    explicit ArrayView(const std::vector<T>* shared) : shared(shared) {}
+    explicit ArrayView(std::vector<T> owned) : owned(std::move(owned)) {}
     ArrayView(ArrayView&& other) noexcept = default;
     ArrayView& operator=(ArrayView&& other) noexcept = default;
 
-    const std::vector<T>& values() const { return mShared != nullptr ? *mShared : mOwned; }
+    const std::vector<T>& values() const { return shared != nullptr ? *shared : owned; }
 
 private:
-    const std::vector<T>* mShared = nullptr;
-    std::vector<T> mOwned;
+    const std::vector<T>* shared = nullptr;
+    std::vector<T> owned;
 };
 ArrayView<double> realsOf(const fbxdoc::Record* record);
 ArrayView<int64_t> integersOf(const fbxdoc::Record* record);

@@ -38,11 +38,11 @@ void PropertyTable::addSource(const fbxdoc::Record* properties) {
     }
     // 6.x: Property: name, type, flags, values...; 7.x: P: name, type, label, flags, values...
     const size_t firstValue = properties->name == "Properties70" ? 4 : 3;
-    mSources.push_back({properties, firstValue});
+    sources.push_back({properties, firstValue});
 }
 
 const fbxdoc::Record* PropertyTable::find(const std::string& name, size_t* firstValue) const {
-    for (const Source& source : mSources) {
+    for (const Source& source : sources) {
         for (const fbxdoc::Record& property : source.record->children) {
             if (property.textAt(0) == name) {
                 if (firstValue != nullptr) {
@@ -91,42 +91,42 @@ std::string PropertyTable::text(const std::string& name) const {
     return text != nullptr && text->type == fbxdoc::Property::Type::String ? text->text : std::string();
 }
 
-ObjectGraph::ObjectGraph(const fbxdoc::Document& document) : mVersion7(document.version >= 7000) {
+ObjectGraph::ObjectGraph(const fbxdoc::Document& document) : version7(document.version >= 7000) {
     const fbxdoc::Record* documents = document.root.child("Documents");
     const fbxdoc::Record* first = documents != nullptr ? documents->child("Document") : nullptr;
     const fbxdoc::Record* rootNode = first != nullptr ? first->child("RootNode") : nullptr;
     if (rootNode != nullptr && !rootNode->properties.empty() && rootNode->properties[0].isNumber()) {
-        mRootId = rootNode->properties[0].asInt();
+        rootId = rootNode->properties[0].asInt();
     }
     if (const fbxdoc::Record* objects = document.root.child("Objects")) {
         indexObjects(*objects);
     }
     indexTemplates(document.root.child("Definitions"));
-    mTo.resize(mObjects.size() + 1);
-    mFrom.resize(mObjects.size());
+    connectionsByParent.resize(objectList.size() + 1);
+    connectionsByChild.resize(objectList.size());
     if (const fbxdoc::Record* connections = document.root.child("Connections")) {
         indexConnections(*connections);
     }
 }
 
 void ObjectGraph::indexObjects(const fbxdoc::Record& objects) {
-    const size_t nameAt = mVersion7 ? 1 : 0;
+    const size_t nameAt = version7 ? 1 : 0;
     for (const fbxdoc::Record& record : objects.children) {
         const std::vector<fbxdoc::Property>& properties = record.properties;
         if (properties.size() <= nameAt || properties[nameAt].type != fbxdoc::Property::Type::String) {
             continue; // 6.x GlobalSettings and the like: not an object that anything connects to
         }
-        if (mVersion7 && properties[0].type != fbxdoc::Property::Type::Int64) {
+        if (version7 && properties[0].type != fbxdoc::Property::Type::Int64) {
             continue;
         }
         const ObjectName name = splitObjectName(properties[nameAt].text);
-        const int index = static_cast<int>(mObjects.size());
-        if (mVersion7) {
-            mById.emplace(properties[0].integer, index);
+        const int index = static_cast<int>(objectList.size());
+        if (version7) {
+            byId.emplace(properties[0].integer, index);
         } else {
-            mByName.emplace(key(name), index);
+            byName.emplace(key(name), index);
         }
-        mObjects.push_back({&record, name.className, name.name, record.textAt(nameAt + 1)});
+        objectList.push_back({&record, name.className, name.name, record.textAt(nameAt + 1)});
     }
 }
 
@@ -143,22 +143,22 @@ void ObjectGraph::indexTemplates(const fbxdoc::Record* definitions) {
                 continue;
             }
             if (const fbxdoc::Record* properties = propertyTemplate.child("Properties70")) {
-                mTemplates[objectType.textAt(0)].push_back(properties);
+                templatesByType[objectType.textAt(0)].push_back(properties);
             }
         }
     }
 }
 
 int ObjectGraph::resolve(const fbxdoc::Property& reference) const {
-    if (mVersion7) {
+    if (version7) {
         if (reference.type != fbxdoc::Property::Type::Int64) {
             throw Refusal("a connection names an object by something else than an id");
         }
-        const auto found = mById.find(reference.integer);
-        if (found != mById.end()) {
+        const auto found = byId.find(reference.integer);
+        if (found != byId.end()) {
             return found->second;
         }
-        return reference.integer == mRootId ? Connection::kRoot : kUnknown;
+        return reference.integer == rootId ? Connection::kRoot : kUnknown;
     }
     if (reference.type != fbxdoc::Property::Type::String) {
         throw Refusal("a connection names an object by something else than a name");
@@ -187,39 +187,39 @@ void ObjectGraph::indexConnections(const fbxdoc::Record& connections) {
         if (child < 0 || parent == kUnknown) {
             continue; // an end that is not an object of this file
         }
-        mConnections.push_back({child, parent, type == "OP", record.textAt(3)});
+        connectionList.push_back({child, parent, type == "OP", record.textAt(3)});
     }
-    for (const Connection& connection : mConnections) {
-        mTo[static_cast<size_t>(connection.parent + 1)].push_back(&connection);
-        mFrom[static_cast<size_t>(connection.child)].push_back(&connection);
+    for (const Connection& connection : connectionList) {
+        connectionsByParent[static_cast<size_t>(connection.parent + 1)].push_back(&connection);
+        connectionsByChild[static_cast<size_t>(connection.child)].push_back(&connection);
     }
 }
 
 const std::vector<const Connection*>& ObjectGraph::connectionsTo(int parent) const {
-    return mTo.at(static_cast<size_t>(parent + 1));
+    return connectionsByParent.at(static_cast<size_t>(parent + 1));
 }
 
 const std::vector<const Connection*>& ObjectGraph::connectionsFrom(int child) const {
-    return mFrom.at(static_cast<size_t>(child));
+    return connectionsByChild.at(static_cast<size_t>(child));
 }
 
 int ObjectGraph::findByName(const std::string& text) const {
-    const auto found = mByName.find(text);
-    return found != mByName.end() ? found->second : kUnknown;
+    const auto found = byName.find(text);
+    return found != byName.end() ? found->second : kUnknown;
 }
 
 PropertyTable ObjectGraph::ownProperties(int object) const {
     PropertyTable table;
-    const fbxdoc::Record& record = *mObjects.at(static_cast<size_t>(object)).record;
-    table.addSource(record.child(mVersion7 ? "Properties70" : "Properties60"));
+    const fbxdoc::Record& record = *objectList.at(static_cast<size_t>(object)).record;
+    table.addSource(record.child(version7 ? "Properties70" : "Properties60"));
     return table;
 }
 
 PropertyTable ObjectGraph::properties(int object) const {
     PropertyTable table = ownProperties(object);
-    const fbxdoc::Record& record = *mObjects.at(static_cast<size_t>(object)).record;
-    const auto templates = mTemplates.find(record.name);
-    if (templates != mTemplates.end()) {
+    const fbxdoc::Record& record = *objectList.at(static_cast<size_t>(object)).record;
+    const auto templates = templatesByType.find(record.name);
+    if (templates != templatesByType.end()) {
         for (const fbxdoc::Record* properties : templates->second) {
             table.addSource(properties);
         }

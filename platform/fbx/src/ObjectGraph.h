@@ -40,7 +40,7 @@ private:
     const fbxdoc::Property* value(const std::string& name, size_t offset) const;
     const fbxdoc::Record* find(const std::string& name, size_t* firstValue = nullptr) const;
 
-    std::vector<Source> mSources;
+    std::vector<Source> sources;
 };
 
 struct Object {
@@ -63,8 +63,8 @@ public:
     // Throws Refusal on malformed connections.
     explicit ObjectGraph(const fbxdoc::Document& document);
 
-    bool isVersion7() const { return mVersion7; }
-    const std::vector<Object>& objects() const { return mObjects; }
+    bool isVersion7() const { return version7; }
+    const std::vector<Object>& objects() const { return objectList; }
     // Connections whose parent (or child) is the object, in file order; kRoot is the scene root.
     const std::vector<const Connection*>& connectionsTo(int parent) const;
     const std::vector<const Connection*>& connectionsFrom(int child) const;
@@ -80,15 +80,15 @@ private:
     void indexConnections(const fbxdoc::Record& connections);
     int resolve(const fbxdoc::Property& reference) const;
 
-    bool mVersion7;
-    int64_t mRootId = 0;
-    std::vector<Object> mObjects;
-    std::unordered_map<int64_t, int> mById;
-    std::unordered_map<std::string, int> mByName;
-    std::unordered_map<std::string, std::vector<const fbxdoc::Record*>> mTemplates;
-    std::vector<Connection> mConnections;
-    std::vector<std::vector<const Connection*>> mTo;   // by parent + 1, the root at 0
-    std::vector<std::vector<const Connection*>> mFrom; // by child
+    bool version7;
+    int64_t rootId = 0;
+    std::vector<Object> objectList;
+    std::unordered_map<int64_t, int> byId;
+    std::unordered_map<std::string, int> byName;
+    std::unordered_map<std::string, std::vector<const fbxdoc::Record*>> templatesByType;
+    std::vector<Connection> connectionList;
+    std::vector<std::vector<const Connection*>> connectionsByParent; // by parent + 1, the root at 0
+    std::vector<std::vector<const Connection*>> connectionsByChild;  // by child
 };
 
 } // namespace fbxscene

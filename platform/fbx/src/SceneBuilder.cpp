@@ -30,13 +30,20 @@ KFbxNodeAttribute::EAttributeType attributeType(const std::string& subtype) {
     return KFbxNodeAttribute::eUNIDENTIFIED;
 }
 
+// An inactive rotation is a plain XYZ Euler rotation: the node's rotation order, pre- and post-rotation
+// only take effect while it is active. A node that does not say is active.
+bool rotationActive(const PropertyTable& properties) {
+    return properties.integer("RotationActive", 1) != 0 &&
+           properties.integer("RotationSpaceForLimitOnly", 0) == 0;
+}
+
 } // namespace
 
 std::unique_ptr<SceneContent> SceneBuilder::emptyScene() {
     auto content = std::make_unique<SceneContent>();
     content->root.reset(new KFbxNode());
-    content->root->mName = "RootNode";
-    content->root->mScene = content.get();
+    content->root->name = "RootNode";
+    content->root->scene = content.get();
     content->takes.push_back(std::make_unique<KFbxTakeInfo>());
     content->takes.back()->mName = "Default";
     content->takeNames.push_back(std::make_unique<KString>("Default"));
@@ -50,43 +57,43 @@ std::unique_ptr<SceneContent> SceneBuilder::build(const fbxdoc::Document& docume
     builder.checkHierarchy();
     builder.createMaterialsAndTextures();
     builder.createAttributes();
-    if (builder.mGraph.isVersion7()) {
+    if (builder.graph.isVersion7()) {
         builder.readTakes7();
     } else {
         builder.readTakes6();
     }
-    return std::move(builder.mContent);
+    return std::move(builder.content);
 }
 
 SceneBuilder::SceneBuilder(const fbxdoc::Document& document)
-    : mDocument(document), mGraph(document), mContent(emptyScene()) {
-    const size_t objectCount = mGraph.objects().size();
-    mNodeOf.assign(objectCount, nullptr);
-    mMaterialOf.assign(objectCount, nullptr);
-    mTextureOf.assign(objectCount, nullptr);
-    mParentOf.assign(objectCount, kNoParent);
-    mCurveOf.assign(objectCount, nullptr);
+    : document(document), graph(document), content(emptyScene()) {
+    const size_t objectCount = graph.objects().size();
+    nodeOf.assign(objectCount, nullptr);
+    materialOf.assign(objectCount, nullptr);
+    textureOf.assign(objectCount, nullptr);
+    parentOf.assign(objectCount, kNoParent);
+    curveOf.assign(objectCount, nullptr);
 }
 
 bool SceneBuilder::isA(int object, const char* recordName) const {
-    return object >= 0 && mGraph.objects()[static_cast<size_t>(object)].record->name == recordName;
+    return object >= 0 && graph.objects()[static_cast<size_t>(object)].record->name == recordName;
 }
 
 KFbxNode& SceneBuilder::addNode(const std::string& name) {
-    mContent->nodes.emplace_back(new KFbxNode());
-    KFbxNode& node = *mContent->nodes.back();
-    node.mName = name;
-    node.mScene = mContent.get();
+    content->nodes.emplace_back(new KFbxNode());
+    KFbxNode& node = *content->nodes.back();
+    node.name = name;
+    node.scene = content.get();
     return node;
 }
 
 void SceneBuilder::createNodes() {
-    const std::vector<Object>& objects = mGraph.objects();
+    const std::vector<Object>& objects = graph.objects();
     for (size_t i = 0; i < objects.size(); ++i) {
         if (objects[i].record->name == "Model") {
             KFbxNode& node = addNode(objects[i].name);
-            readNodeProperties(node, mGraph.properties(static_cast<int>(i)));
-            mNodeOf[i] = &node;
+            readNodeProperties(node, graph.properties(static_cast<int>(i)));
+            nodeOf[i] = &node;
         }
     }
 }
@@ -94,50 +101,56 @@ void SceneBuilder::createNodes() {
 void SceneBuilder::readNodeProperties(KFbxNode& node, const PropertyTable& properties) const {
     const KFbxVector4 zero(0, 0, 0, 1);
     const KFbxVector4 one(1, 1, 1, 1);
-    node.mTransform.translation = properties.vector3("Lcl Translation", zero);
-    node.mTransform.rotation = properties.vector3("Lcl Rotation", zero);
-    node.mTransform.scaling = properties.vector3("Lcl Scaling", one);
-    node.mTransform.rotationOffset = properties.vector3("RotationOffset", zero);
-    node.mTransform.rotationPivot = properties.vector3("RotationPivot", zero);
-    node.mTransform.preRotation = properties.vector3("PreRotation", zero);
-    node.mTransform.postRotation = properties.vector3("PostRotation", zero);
-    node.mTransform.scalingOffset = properties.vector3("ScalingOffset", zero);
-    node.mTransform.scalingPivot = properties.vector3("ScalingPivot", zero);
-    node.mTransform.order = rotationOrderFromFile(properties.integer("RotationOrder", 0));
-    node.mTransform.ignoresParentScale = properties.integer("InheritType", 0) == 2;
-    node.mGeometricTranslation = properties.vector3("GeometricTranslation", zero);
-    node.mGeometricRotation = properties.vector3("GeometricRotation", zero);
-    node.mGeometricScaling = properties.vector3("GeometricScaling", one);
+    node.transform.translation = properties.vector3("Lcl Translation", zero);
+    node.transform.rotation = properties.vector3("Lcl Rotation", zero);
+    node.transform.scaling = properties.vector3("Lcl Scaling", one);
+    node.transform.rotationOffset = properties.vector3("RotationOffset", zero);
+    node.transform.rotationPivot = properties.vector3("RotationPivot", zero);
+    node.transform.preRotation = properties.vector3("PreRotation", zero);
+    node.transform.postRotation = properties.vector3("PostRotation", zero);
+    node.transform.scalingOffset = properties.vector3("ScalingOffset", zero);
+    node.transform.scalingPivot = properties.vector3("ScalingPivot", zero);
+    node.transform.order = rotationOrderFromFile(properties.integer("RotationOrder", 0));
+    node.transform.inheritType =
+        inheritTypeFromFile(properties.integer("InheritType", static_cast<int64_t>(InheritType::RSrs)));
+    if (!rotationActive(properties)) {
+        node.transform.order = RotationOrder::XYZ;
+        node.transform.preRotation = zero;
+        node.transform.postRotation = zero;
+    }
+    node.geometricTranslation = properties.vector3("GeometricTranslation", zero);
+    node.geometricRotation = properties.vector3("GeometricRotation", zero);
+    node.geometricScaling = properties.vector3("GeometricScaling", one);
 }
 
 // A model's parent is the first model (or the scene root) it is connected to; children are listed in
 // the order of their connections.
 void SceneBuilder::linkParents() {
-    const int objectCount = static_cast<int>(mGraph.objects().size());
+    const int objectCount = static_cast<int>(graph.objects().size());
     for (int object = 0; object < objectCount; ++object) {
-        if (mNodeOf[static_cast<size_t>(object)] == nullptr) {
+        if (nodeOf[static_cast<size_t>(object)] == nullptr) {
             continue;
         }
-        for (const Connection* connection : mGraph.connectionsFrom(object)) {
+        for (const Connection* connection : graph.connectionsFrom(object)) {
             if (!connection->toProperty &&
                 (connection->parent == Connection::kRoot || isA(connection->parent, "Model"))) {
-                mParentOf[static_cast<size_t>(object)] = connection->parent;
+                parentOf[static_cast<size_t>(object)] = connection->parent;
                 break;
             }
         }
     }
     for (int parent = Connection::kRoot; parent < objectCount; ++parent) {
         KFbxNode* parentNode =
-            parent == Connection::kRoot ? mContent->root.get() : mNodeOf[static_cast<size_t>(parent)];
+            parent == Connection::kRoot ? content->root.get() : nodeOf[static_cast<size_t>(parent)];
         if (parentNode == nullptr) {
             continue;
         }
-        for (const Connection* connection : mGraph.connectionsTo(parent)) {
-            KFbxNode* child = mNodeOf[static_cast<size_t>(connection->child)];
-            if (child != nullptr && child->mParent == nullptr &&
-                mParentOf[static_cast<size_t>(connection->child)] == parent) {
-                child->mParent = parentNode;
-                parentNode->mChildren.push_back(child);
+        for (const Connection* connection : graph.connectionsTo(parent)) {
+            KFbxNode* child = nodeOf[static_cast<size_t>(connection->child)];
+            if (child != nullptr && child->parent == nullptr &&
+                parentOf[static_cast<size_t>(connection->child)] == parent) {
+                child->parent = parentNode;
+                parentNode->children.push_back(child);
             }
         }
     }
@@ -148,15 +161,15 @@ void SceneBuilder::linkParents() {
 void SceneBuilder::checkHierarchy() const {
     constexpr int kUnknownDepth = -1;
     constexpr int kOnPath = -2;
-    std::vector<int> depth(mParentOf.size(), kUnknownDepth);
+    std::vector<int> depth(parentOf.size(), kUnknownDepth);
     std::vector<int> path;
-    for (size_t start = 0; start < mParentOf.size(); ++start) {
+    for (size_t start = 0; start < parentOf.size(); ++start) {
         int object = static_cast<int>(start);
         path.clear();
         while (object >= 0 && depth[static_cast<size_t>(object)] == kUnknownDepth) {
             depth[static_cast<size_t>(object)] = kOnPath;
             path.push_back(object);
-            object = mParentOf[static_cast<size_t>(object)];
+            object = parentOf[static_cast<size_t>(object)];
         }
         if (object >= 0 && depth[static_cast<size_t>(object)] == kOnPath) {
             throw Refusal("models are connected in a cycle");
@@ -174,9 +187,9 @@ void SceneBuilder::checkHierarchy() const {
 // 6.x models carry their type and geometry themselves; 7.x models get them from a connected Geometry
 // or NodeAttribute object.
 void SceneBuilder::createAttributes() {
-    const std::vector<Object>& objects = mGraph.objects();
+    const std::vector<Object>& objects = graph.objects();
     for (size_t i = 0; i < objects.size(); ++i) {
-        KFbxNode* node = mNodeOf[i];
+        KFbxNode* node = nodeOf[i];
         if (node == nullptr) {
             continue;
         }
@@ -191,19 +204,19 @@ void SceneBuilder::createAttributes() {
         if (type == KFbxNodeAttribute::eMESH) {
             attribute = &buildMesh(model, source);
         } else {
-            mContent->attributes.emplace_back(new KFbxNodeAttribute(type));
-            attribute = mContent->attributes.back().get();
+            content->attributes.emplace_back(new KFbxNodeAttribute(type));
+            attribute = content->attributes.back().get();
         }
-        attribute->mNode = node;
-        node->mAttribute = attribute;
+        attribute->node = node;
+        node->attribute = attribute;
     }
 }
 
 int SceneBuilder::attributeSourceOf(int model) const {
-    if (!mGraph.isVersion7()) {
-        return mGraph.objects()[static_cast<size_t>(model)].subtype.empty() ? -1 : model;
+    if (!graph.isVersion7()) {
+        return graph.objects()[static_cast<size_t>(model)].subtype.empty() ? -1 : model;
     }
-    for (const Connection* connection : mGraph.connectionsTo(model)) {
+    for (const Connection* connection : graph.connectionsTo(model)) {
         if (!connection->toProperty &&
             (isA(connection->child, "Geometry") || isA(connection->child, "NodeAttribute"))) {
             return connection->child;

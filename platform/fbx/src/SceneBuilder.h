@@ -61,20 +61,24 @@ private:
     void readTakes6();
     void readTakes7();
     void readTakeModel6(const fbxdoc::Record& model, int take);
+    void readTransformChannel6(const fbxdoc::Record& transform, KFbxNode& node, int take);
     void readStack7(int stack, int take);
+    void readLayer7(int layer, int take);
+    void readCurveNode7(int curveNode, int take);
+    void readPartCurves7(int curveNode, KFbxNode& node, int part, int take);
     const Curve* readCurve6(const fbxdoc::Record& channel);
     const Curve* readCurve7(int curve);
     void setCurve(KFbxNode& node, int take, int channel, const Curve* curve) const;
 
-    const fbxdoc::Document& mDocument;
-    ObjectGraph mGraph;
-    std::unique_ptr<SceneContent> mContent;
-    std::vector<KFbxNode*> mNodeOf; // per object: its node when it is a model
-    std::vector<KFbxSurfaceMaterial*> mMaterialOf;
-    std::vector<KFbxTexture*> mTextureOf;
-    std::vector<int> mParentOf;         // per object: its parent model, Connection::kRoot, or kNoParent
-    std::vector<const Curve*> mCurveOf; // per object: its curve once read (7.x)
-    std::unordered_set<std::string> mTakeNames{"Default"};
+    const fbxdoc::Document& document;
+    ObjectGraph graph;
+    std::unique_ptr<SceneContent> content;
+    std::vector<KFbxNode*> nodeOf; // per object: its node when it is a model
+    std::vector<KFbxSurfaceMaterial*> materialOf;
+    std::vector<KFbxTexture*> textureOf;
+    std::vector<int> parentOf;         // per object: its parent model, Connection::kRoot, or kNoParent
+    std::vector<const Curve*> curveOf; // per object: its curve once read (7.x)
+    std::unordered_set<std::string> takeNames{"Default"};
 };
 
 } // namespace fbxscene

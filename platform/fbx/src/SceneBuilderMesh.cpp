@@ -72,20 +72,20 @@ std::vector<int> uvIndexPerCorner(const LayerElementData& uvs, const MeshGeometr
 } // namespace
 
 void SceneBuilder::createMaterialsAndTextures() {
-    const std::vector<Object>& objects = mGraph.objects();
+    const std::vector<Object>& objects = graph.objects();
     for (size_t i = 0; i < objects.size(); ++i) {
         const fbxdoc::Record& record = *objects[i].record;
         if (record.name == "Material") {
-            mMaterialOf[i] = &buildMaterial(static_cast<int>(i));
+            materialOf[i] = &buildMaterial(static_cast<int>(i));
         } else if (record.name == "Texture") {
-            mContent->textures.emplace_back(new KFbxTexture());
-            KFbxTexture& texture = *mContent->textures.back();
-            texture.mName = objects[i].name;
-            texture.mFileName = record.childText("FileName");
-            if (texture.mFileName.empty()) {
-                texture.mFileName = record.childText("RelativeFilename");
+            content->textures.emplace_back(new KFbxTexture());
+            KFbxTexture& texture = *content->textures.back();
+            texture.name = objects[i].name;
+            texture.fileName = record.childText("FileName");
+            if (texture.fileName.empty()) {
+                texture.fileName = record.childText("RelativeFilename");
             }
-            mTextureOf[i] = &texture;
+            textureOf[i] = &texture;
         }
     }
 }
@@ -93,8 +93,8 @@ void SceneBuilder::createMaterialsAndTextures() {
 // Shininess comes from "Shininess" and, where a file gives only the exponent, from "ShininessExponent";
 // the object's own values win over its type's template.
 KFbxSurfaceMaterial& SceneBuilder::buildMaterial(int object) {
-    const Object& material = mGraph.objects()[static_cast<size_t>(object)];
-    const PropertyTable properties = mGraph.properties(object);
+    const Object& material = graph.objects()[static_cast<size_t>(object)];
+    const PropertyTable properties = graph.properties(object);
     std::string shading = material.record->childText("ShadingModel");
     if (shading.empty()) {
         shading = properties.text("ShadingModel");
@@ -102,63 +102,63 @@ KFbxSurfaceMaterial& SceneBuilder::buildMaterial(int object) {
     KFbxSurfaceLambert* lambert = nullptr;
     if (equalsIgnoringCase(shading, "phong")) {
         KFbxSurfacePhong* phong = new KFbxSurfacePhong();
-        mContent->materials.emplace_back(phong);
-        phong->mSpecular = colour(properties, "SpecularColor");
-        const PropertyTable own = mGraph.ownProperties(object);
+        content->materials.emplace_back(phong);
+        phong->specular = colour(properties, "SpecularColor");
+        const PropertyTable own = graph.ownProperties(object);
         const PropertyTable& source = own.has("Shininess") || own.has("ShininessExponent") ? own : properties;
-        phong->mShininess = source.has("Shininess") ? source.number("Shininess", 0.0)
-                                                    : source.number("ShininessExponent", 0.0);
+        phong->shininess = source.has("Shininess") ? source.number("Shininess", 0.0)
+                                                   : source.number("ShininessExponent", 0.0);
         lambert = phong;
     } else {
         lambert = new KFbxSurfaceLambert();
-        mContent->materials.emplace_back(lambert);
+        content->materials.emplace_back(lambert);
     }
-    lambert->mName = material.name;
-    lambert->mAmbient = colour(properties, "AmbientColor");
-    lambert->mDiffuse = colour(properties, "DiffuseColor");
+    lambert->name = material.name;
+    lambert->ambient = colour(properties, "AmbientColor");
+    lambert->diffuse = colour(properties, "DiffuseColor");
     return *lambert;
 }
 
 KFbxMesh& SceneBuilder::buildMesh(int model, int geometryObject) {
-    mContent->attributes.emplace_back(new KFbxMesh());
-    KFbxMesh& mesh = static_cast<KFbxMesh&>(*mContent->attributes.back());
-    MeshGeometry geometry = readGeometry(*mGraph.objects()[static_cast<size_t>(geometryObject)].record);
+    content->attributes.emplace_back(new KFbxMesh());
+    KFbxMesh& mesh = static_cast<KFbxMesh&>(*content->attributes.back());
+    MeshGeometry geometry = readGeometry(*graph.objects()[static_cast<size_t>(geometryObject)].record);
     buildLayers(mesh, geometry, model, geometryObject);
-    mesh.mControlPoints = std::move(geometry.controlPoints);
-    mesh.mPolygonVertices = std::move(geometry.polygonVertices);
-    mesh.mPolygonStarts = std::move(geometry.polygonStarts);
+    mesh.controlPoints = std::move(geometry.controlPoints);
+    mesh.polygonVertices = std::move(geometry.polygonVertices);
+    mesh.polygonStarts = std::move(geometry.polygonStarts);
     buildSkins(mesh, geometryObject);
     return mesh;
 }
 
 void SceneBuilder::buildLayers(KFbxMesh& mesh, const MeshGeometry& geometry, int model, int geometryObject) {
-    const fbxdoc::Record& record = *mGraph.objects()[static_cast<size_t>(geometryObject)].record;
+    const fbxdoc::Record& record = *graph.objects()[static_cast<size_t>(geometryObject)].record;
     const std::vector<LayerRecords> layerRecords = readLayerRecords(record);
     bool hasTextureElement = false;
     for (size_t index = 0; index < layerRecords.size(); ++index) {
         const LayerRecords& records = layerRecords[index];
-        mesh.mLayers.emplace_back(new KFbxLayer());
-        KFbxLayer& layer = *mesh.mLayers.back();
+        mesh.layers.emplace_back(new KFbxLayer());
+        KFbxLayer& layer = *mesh.layers.back();
         if (index == 0) {
             readLayerZero(mesh, records, geometry);
         }
         if (records.materials != nullptr) {
-            layer.mMaterials.reset(new KFbxLayerElementMaterial());
-            layer.mMaterials->mDirect.mItems = materialsOf(model);
+            layer.materials.reset(new KFbxLayerElementMaterial());
+            layer.materials->direct.items = materialsOf(model);
         }
         if (records.textures != nullptr) {
             buildTextureElement(layer, model, geometryObject);
             hasTextureElement = true;
         }
     }
-    if (mesh.mNormals.empty()) {
-        mesh.mNormals = normalsPerControlPoint(nullptr, geometry);
+    if (mesh.normals.empty()) {
+        mesh.normals = normalsPerControlPoint(nullptr, geometry);
     }
     if (!hasTextureElement && !materialTexturesOf(model).empty()) {
-        if (mesh.mLayers.empty()) {
-            mesh.mLayers.emplace_back(new KFbxLayer());
+        if (mesh.layers.empty()) {
+            mesh.layers.emplace_back(new KFbxLayer());
         }
-        buildTextureElement(*mesh.mLayers.front(), model, geometryObject);
+        buildTextureElement(*mesh.layers.front(), model, geometryObject);
     }
 }
 
@@ -168,24 +168,24 @@ void SceneBuilder::readLayerZero(KFbxMesh& mesh, const LayerRecords& records, co
     if (records.normals != nullptr) {
         const LayerElementData normals =
             readElement(*records.normals, "Normals", "NormalsIndex", 3, geometry);
-        mesh.mNormals = normalsPerControlPoint(&normals, geometry);
+        mesh.normals = normalsPerControlPoint(&normals, geometry);
     }
     if (records.uvs != nullptr) {
         const LayerElementData uvs = readElement(*records.uvs, "UV", "UVIndex", 2, geometry);
         const std::vector<double>& values = uvs.direct.values();
-        mesh.mUVs.reserve(uvs.directCount());
+        mesh.uvs.reserve(uvs.directCount());
         for (size_t i = 0; i < uvs.directCount(); ++i) {
-            mesh.mUVs.emplace_back(values[2 * i], values[2 * i + 1]);
+            mesh.uvs.emplace_back(values[2 * i], values[2 * i + 1]);
         }
-        mesh.mUVIndexPerCorner = uvIndexPerCorner(uvs, geometry);
+        mesh.uvIndexPerCorner = uvIndexPerCorner(uvs, geometry);
     }
 }
 
 // The file's texture element lists the textures connected to the model (6.x) or to its geometry; where
 // there are none, and where the file has no texture element, the textures of the model's materials.
 void SceneBuilder::buildTextureElement(KFbxLayer& layer, int model, int geometryObject) {
-    layer.mTextures.reset(new KFbxLayerElementTexture());
-    KFbxLayerElementTexture& textures = *layer.mTextures;
+    layer.textures.reset(new KFbxLayerElementTexture());
+    KFbxLayerElementTexture& textures = *layer.textures;
     std::vector<KFbxTexture*> list = texturesConnectedTo(model);
     for (KFbxTexture* texture : texturesConnectedTo(geometryObject)) {
         addUnique(list, texture);
@@ -193,29 +193,29 @@ void SceneBuilder::buildTextureElement(KFbxLayer& layer, int model, int geometry
     if (list.empty()) {
         list = materialTexturesOf(model);
     }
-    textures.mDirect.mItems = list;
+    textures.direct.items = list;
 }
 
 std::vector<KFbxSurfaceMaterial*> SceneBuilder::materialsOf(int model) const {
     std::vector<KFbxSurfaceMaterial*> materials;
-    for (const Connection* connection : mGraph.connectionsTo(model)) {
-        addUnique(materials, mMaterialOf[static_cast<size_t>(connection->child)]);
+    for (const Connection* connection : graph.connectionsTo(model)) {
+        addUnique(materials, materialOf[static_cast<size_t>(connection->child)]);
     }
     return materials;
 }
 
 std::vector<KFbxTexture*> SceneBuilder::texturesConnectedTo(int object) const {
     std::vector<KFbxTexture*> textures;
-    for (const Connection* connection : mGraph.connectionsTo(object)) {
-        addUnique(textures, mTextureOf[static_cast<size_t>(connection->child)]);
+    for (const Connection* connection : graph.connectionsTo(object)) {
+        addUnique(textures, textureOf[static_cast<size_t>(connection->child)]);
     }
     return textures;
 }
 
 std::vector<KFbxTexture*> SceneBuilder::materialTexturesOf(int model) const {
     std::vector<KFbxTexture*> textures;
-    for (const Connection* connection : mGraph.connectionsTo(model)) {
-        if (mMaterialOf[static_cast<size_t>(connection->child)] != nullptr) {
+    for (const Connection* connection : graph.connectionsTo(model)) {
+        if (materialOf[static_cast<size_t>(connection->child)] != nullptr) {
             for (KFbxTexture* texture : texturesConnectedTo(connection->child)) {
                 addUnique(textures, texture);
             }
@@ -226,49 +226,49 @@ std::vector<KFbxTexture*> SceneBuilder::materialTexturesOf(int model) const {
 
 // Skins hang from the 6.x model or the 7.x geometry; clusters from their skin in connection order.
 void SceneBuilder::buildSkins(KFbxMesh& mesh, int geometryObject) {
-    for (const Connection* skinLink : mGraph.connectionsTo(geometryObject)) {
-        const Object& skinObject = mGraph.objects()[static_cast<size_t>(skinLink->child)];
+    for (const Connection* skinLink : graph.connectionsTo(geometryObject)) {
+        const Object& skinObject = graph.objects()[static_cast<size_t>(skinLink->child)];
         if (skinObject.record->name != "Deformer" || skinObject.subtype != "Skin") {
             continue;
         }
         KFbxSkin* skin = new KFbxSkin();
-        mContent->deformers.emplace_back(skin);
-        for (const Connection* clusterLink : mGraph.connectionsTo(skinLink->child)) {
-            const Object& cluster = mGraph.objects()[static_cast<size_t>(clusterLink->child)];
+        content->deformers.emplace_back(skin);
+        for (const Connection* clusterLink : graph.connectionsTo(skinLink->child)) {
+            const Object& cluster = graph.objects()[static_cast<size_t>(clusterLink->child)];
             if (cluster.record->name == "Deformer" && cluster.subtype == "Cluster") {
-                skin->mClusters.push_back(buildCluster(clusterLink->child, mesh));
+                skin->clusters.push_back(buildCluster(clusterLink->child, mesh));
             }
         }
-        mesh.mDeformers.push_back(skin);
+        mesh.deformers.push_back(skin);
     }
 }
 
 std::unique_ptr<KFbxCluster> SceneBuilder::buildCluster(int object, const KFbxMesh& mesh) const {
-    const fbxdoc::Record& record = *mGraph.objects()[static_cast<size_t>(object)].record;
+    const fbxdoc::Record& record = *graph.objects()[static_cast<size_t>(object)].record;
     std::unique_ptr<KFbxCluster> cluster(new KFbxCluster());
     const fbxdoc::Record* indexes = record.child("Indexes");
     const fbxdoc::Record* weights = record.child("Weights");
     const std::vector<int64_t> indices = indexes != nullptr ? indexes->integers() : std::vector<int64_t>();
-    cluster->mWeights = weights != nullptr ? weights->numbers() : std::vector<double>();
-    if (cluster->mWeights.size() != indices.size()) {
+    cluster->weights = weights != nullptr ? weights->numbers() : std::vector<double>();
+    if (cluster->weights.size() != indices.size()) {
         throw Refusal("a cluster has not as many weights as indices");
     }
     for (int64_t index : indices) {
         if (index < 0 || index >= mesh.GetControlPointsCount()) {
             throw Refusal("a cluster index outside the control points");
         }
-        cluster->mIndices.push_back(static_cast<int>(index));
+        cluster->indices.push_back(static_cast<int>(index));
     }
     // Files store the mesh's and the associate model's bind matrices relative to the link's; the
     // reader gives them as global transforms, like the link's own.
-    cluster->mTransformLink = matrixOf(record, "TransformLink");
-    cluster->mTransform = cluster->mTransformLink * matrixOf(record, "Transform");
-    cluster->mTransformAssociateModel = cluster->mTransformLink * matrixOf(record, "TransformAssociateModel");
-    cluster->mLinkMode = linkMode(record.childText("Mode"));
+    cluster->transformLink = matrixOf(record, "TransformLink");
+    cluster->transform = cluster->transformLink * matrixOf(record, "Transform");
+    cluster->transformAssociateModel = cluster->transformLink * matrixOf(record, "TransformAssociateModel");
+    cluster->linkMode = linkMode(record.childText("Mode"));
     // The link is connected object to object; the associate model to a property of the cluster.
-    for (const Connection* connection : mGraph.connectionsTo(object)) {
-        KFbxNode* node = mNodeOf[static_cast<size_t>(connection->child)];
-        KFbxNode*& slot = connection->toProperty ? cluster->mAssociateModel : cluster->mLink;
+    for (const Connection* connection : graph.connectionsTo(object)) {
+        KFbxNode* node = nodeOf[static_cast<size_t>(connection->child)];
+        KFbxNode*& slot = connection->toProperty ? cluster->associateModel : cluster->link;
         if (node != nullptr && slot == nullptr) {
             slot = node;
         }

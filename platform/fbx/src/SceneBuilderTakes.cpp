@@ -11,10 +11,32 @@ namespace fbxscene {
 
 namespace {
 
-const char* const kTransformChannels[] = {"T", "R", "S"};
-const char* const kAxes[] = {"X", "Y", "Z"};
+// By TransformPart: the 6.x channel names and the 7.x model property names of the transform parts.
+const char* const kPartChannels6[kTransformPartCount] = {"T", "R", "S"};
+const char* const kPartProperties7[kTransformPartCount] = {"Lcl Translation", "Lcl Rotation", "Lcl Scaling"};
+// By axis: the 6.x channel names and the 7.x curve node properties.
+const char* const kAxisChannels6[kAxisCount] = {"X", "Y", "Z"};
+const char* const kAxisProperties7[kAxisCount] = {"d|X", "d|Y", "d|Z"};
 
-// A 6.x key list is a flat run of numbers and one-letter words.
+// The index of `name` in `names`, or -1.
+template <size_t N>
+int indexOf(const std::string& name, const char* const (&names)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        if (name == names[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The index in `names` of a 6.x "Channel" record's name, or -1 for any other record.
+template <size_t N>
+int channelIndex6(const fbxdoc::Record& record, const char* const (&names)[N]) {
+    return record.name == "Channel" ? indexOf(record.textAt(0), names) : -1;
+}
+
+// A 6.x key list is a flat run of numbers and one-letter words: bare words in ASCII files, one-byte
+// 'C' properties in binary ones.
 struct KeyToken {
     bool isWord = false;
     char word = 0;
@@ -26,7 +48,10 @@ std::vector<KeyToken> keyTokens(const fbxdoc::Record& keys) {
     std::vector<KeyToken> tokens;
     for (const fbxdoc::Property& property : keys.properties) {
         KeyToken token;
-        if (property.isNumber()) {
+        if (property.type == fbxdoc::Property::Type::Bool) {
+            token.isWord = true;
+            token.word = property.text.empty() ? '\0' : property.text[0];
+        } else if (property.isNumber()) {
             token.number = property.asDouble();
             token.integer = property.asInt();
         } else if (property.type == fbxdoc::Property::Type::String && !property.text.empty()) {
@@ -42,9 +67,9 @@ std::vector<KeyToken> keyTokens(const fbxdoc::Record& keys) {
 
 class KeyReader {
 public:
-    explicit KeyReader(std::vector<KeyToken> tokens) : mTokens(std::move(tokens)) {}
+    explicit KeyReader(std::vector<KeyToken> tokens) : tokens(std::move(tokens)) {}
 
-    bool done() const { return mNext >= mTokens.size(); }
+    bool done() const { return cursor >= tokens.size(); }
 
     // time, value, interpolation ('C' with 's'/'n', 'L', or 'U' with a tangent mode and a weight mode).
     CurveKey key() {
@@ -112,28 +137,80 @@ private:
     }
 
     const KeyToken& next(bool isWord) {
-        if (done() || mTokens[mNext].isWord != isWord) {
+        if (done() || tokens[cursor].isWord != isWord) {
             throw Refusal("a curve key list ends early or is out of step");
         }
-        return mTokens[mNext++];
+        return tokens[cursor++];
     }
     char word() { return next(true).word; }
     double number() { return next(false).number; }
 
-    std::vector<KeyToken> mTokens;
-    size_t mNext = 0;
+    std::vector<KeyToken> tokens;
+    size_t cursor = 0;
 };
 
-// 7.x packs a key's two tangent weights into one float slot as two 16-bit fixed-point numbers. Binary
-// files store the float whose bits they are; ASCII files write the integer, or else the float.
-uint32_t packedBits(double slot, bool binary) {
-    if (binary || slot != std::floor(slot)) {
-        const float value = static_cast<float>(slot);
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof(bits));
-        return bits;
+// A 7.x key attribute is four float slots: the right and the next left slope, the two tangent weights
+// packed as 16-bit fixed-point numbers in one slot's bits, and one slot we do not read. Binary files store
+// the floats. ASCII files write the bits of each float as an integer; a file that writes any slot as a
+// decimal number writes the slopes as numbers and the weights as their integer or, failing that, float.
+enum KeyAttributeSlot { kRightSlopeSlot = 0, kNextLeftSlopeSlot, kWeightsSlot, kUnreadSlot, kSlotCount };
+
+struct KeyAttributeSlots {
+    double rightSlope = 0.0;
+    double nextLeftSlope = 0.0;
+    uint32_t weights = 0;
+};
+
+uint32_t bitsOfFloat(double slot) {
+    const float value = static_cast<float>(slot);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// Written as a signed or an unsigned 32-bit integer; anything wider keeps its low 32 bits.
+uint32_t bitsOfInteger(double slot) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(fbxdoc::saturatingInt(slot)));
+}
+
+float floatOfBits(uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+enum class SlotSpelling { Floats, BitPatterns, Numbers };
+
+SlotSpelling slotSpelling(const fbxdoc::Document& document, const fbxdoc::Record& data) {
+    if (document.binary) {
+        return SlotSpelling::Floats;
     }
-    return slot >= 0.0 && slot <= 4294967295.0 ? static_cast<uint32_t>(slot) : 0;
+    for (const fbxdoc::Property& property : data.properties) {
+        if (property.type == fbxdoc::Property::Type::Double ||
+            property.type == fbxdoc::Property::Type::DoubleArray) {
+            return SlotSpelling::Numbers;
+        }
+    }
+    return SlotSpelling::BitPatterns;
+}
+
+KeyAttributeSlots decodeSlots(const double* slots, SlotSpelling spelling) {
+    KeyAttributeSlots decoded;
+    switch (spelling) {
+    case SlotSpelling::Floats:
+        decoded = {slots[kRightSlopeSlot], slots[kNextLeftSlopeSlot], bitsOfFloat(slots[kWeightsSlot])};
+        break;
+    case SlotSpelling::BitPatterns:
+        decoded = {floatOfBits(bitsOfInteger(slots[kRightSlopeSlot])),
+                   floatOfBits(bitsOfInteger(slots[kNextLeftSlopeSlot])), bitsOfInteger(slots[kWeightsSlot])};
+        break;
+    case SlotSpelling::Numbers:
+        const double weights = slots[kWeightsSlot];
+        decoded = {slots[kRightSlopeSlot], slots[kNextLeftSlopeSlot],
+                   weights == std::floor(weights) ? bitsOfInteger(weights) : bitsOfFloat(weights)};
+        break;
+    }
+    return decoded;
 }
 
 constexpr int64_t kConstant = 0x2;
@@ -144,7 +221,7 @@ constexpr int64_t kWeightedRight = 0x1000000;
 constexpr int64_t kWeightedNextLeft = 0x2000000;
 constexpr double kWeightScale = 9999.0;
 
-void applyAttributes(CurveKey& key, int64_t flags, const double* data, bool binary) {
+void applyAttributes(CurveKey& key, int64_t flags, const KeyAttributeSlots& slots) {
     if (flags & kConstant) {
         key.interpolation = CurveKey::Interpolation::Constant;
         key.constantNext = (flags & kConstantNext) != 0;
@@ -153,34 +230,14 @@ void applyAttributes(CurveKey& key, int64_t flags, const double* data, bool bina
     } else if (flags & kLinear) {
         key.interpolation = CurveKey::Interpolation::Linear;
     }
-    key.rightSlope = data[0];
-    key.nextLeftSlope = data[1];
-    const uint32_t weights = packedBits(data[2], binary);
+    key.rightSlope = slots.rightSlope;
+    key.nextLeftSlope = slots.nextLeftSlope;
     if (flags & kWeightedRight) {
-        key.rightWeight = static_cast<double>(weights & 0xffff) / kWeightScale;
+        key.rightWeight = static_cast<double>(slots.weights & 0xffff) / kWeightScale;
     }
     if (flags & kWeightedNextLeft) {
-        key.nextLeftWeight = static_cast<double>(weights >> 16) / kWeightScale;
+        key.nextLeftWeight = static_cast<double>(slots.weights >> 16) / kWeightScale;
     }
-}
-
-int channelOffset(const std::string& property) {
-    if (property == "Lcl Translation") {
-        return 0;
-    }
-    if (property == "Lcl Rotation") {
-        return 3;
-    }
-    return property == "Lcl Scaling" ? 6 : -1;
-}
-
-int axisOf(const std::string& property) {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (property == std::string("d|") + kAxes[axis]) {
-            return axis;
-        }
-    }
-    return -1;
 }
 
 // A 6.x channel may say how many keys it holds; when it does, the key list must hold that many.
@@ -216,7 +273,7 @@ KTime timeAt(const std::vector<int64_t>& times, size_t i) {
 
 // A name already taken (by "Default" or an earlier take) is not added again.
 bool SceneBuilder::addTakeOnce(const std::string& name) {
-    if (!mTakeNames.insert(name).second) {
+    if (!takeNames.insert(name).second) {
         return false;
     }
     addTake(name);
@@ -224,29 +281,29 @@ bool SceneBuilder::addTakeOnce(const std::string& name) {
 }
 
 KFbxTakeInfo& SceneBuilder::addTake(const std::string& name) {
-    mContent->takes.push_back(std::make_unique<KFbxTakeInfo>());
-    mContent->takes.back()->mName = name;
-    mContent->takeNames.push_back(std::make_unique<KString>(name));
-    return *mContent->takes.back();
+    content->takes.push_back(std::make_unique<KFbxTakeInfo>());
+    content->takes.back()->mName = name;
+    content->takeNames.push_back(std::make_unique<KString>(name));
+    return *content->takes.back();
 }
 
 void SceneBuilder::setCurve(KFbxNode& node, int take, int channel, const Curve* curve) const {
     if (curve == nullptr) {
         return;
     }
-    if (node.mTakeCurves.size() <= static_cast<size_t>(take)) {
+    if (node.takeCurves.size() <= static_cast<size_t>(take)) {
         KFbxNode::TakeCurves none;
         none.fill(nullptr);
-        node.mTakeCurves.resize(static_cast<size_t>(take) + 1, none);
+        node.takeCurves.resize(static_cast<size_t>(take) + 1, none);
     }
-    const fbxscene::Curve*& slot = node.mTakeCurves[static_cast<size_t>(take)][static_cast<size_t>(channel)];
+    const fbxscene::Curve*& slot = node.takeCurves[static_cast<size_t>(take)][static_cast<size_t>(channel)];
     if (slot == nullptr) {
         slot = curve;
     }
 }
 
 void SceneBuilder::readTakes6() {
-    const fbxdoc::Record* takes = mDocument.root.child("Takes");
+    const fbxdoc::Record* takes = document.root.child("Takes");
     if (takes == nullptr) {
         return;
     }
@@ -254,7 +311,7 @@ void SceneBuilder::readTakes6() {
         if (record.name != "Take" || !addTakeOnce(record.textAt(0))) {
             continue;
         }
-        KFbxTakeInfo& take = *mContent->takes.back();
+        KFbxTakeInfo& take = *content->takes.back();
         const fbxdoc::Record* local = record.child("LocalTime");
         const fbxdoc::Record* reference = record.child("ReferenceTime");
         const std::vector<int64_t> localTimes = local != nullptr ? local->integers() : std::vector<int64_t>();
@@ -262,7 +319,7 @@ void SceneBuilder::readTakes6() {
             reference != nullptr ? reference->integers() : std::vector<int64_t>();
         take.mLocalTimeSpan.Set(timeAt(localTimes, 0), timeAt(localTimes, 1));
         take.mReferenceTimeSpan.Set(timeAt(referenceTimes, 0), timeAt(referenceTimes, 1));
-        const int takeIndex = static_cast<int>(mContent->takes.size()) - 1;
+        const int takeIndex = static_cast<int>(content->takes.size()) - 1;
         for (const fbxdoc::Record& model : record.children) {
             if (model.name == "Model") {
                 readTakeModel6(model, takeIndex);
@@ -273,27 +330,29 @@ void SceneBuilder::readTakes6() {
 
 void SceneBuilder::readTakeModel6(const fbxdoc::Record& model, int take) {
     const ObjectName name = splitObjectName(model.textAt(0));
-    const int object = mGraph.findByName(name.className + "::" + name.name);
-    KFbxNode* node = object >= 0 ? mNodeOf[static_cast<size_t>(object)] : nullptr;
+    const int object = graph.findByName(name.className + "::" + name.name);
+    KFbxNode* node = object >= 0 ? nodeOf[static_cast<size_t>(object)] : nullptr;
     if (node == nullptr) {
         return;
     }
-    for (const fbxdoc::Record& transform : model.children) {
-        if (transform.name != "Channel" || transform.textAt(0) != "Transform") {
+    for (const fbxdoc::Record& channel : model.children) {
+        if (channel.name == "Channel" && channel.textAt(0) == "Transform") {
+            readTransformChannel6(channel, *node, take);
+        }
+    }
+}
+
+// "Transform" holds a channel per part, each of them a channel per axis.
+void SceneBuilder::readTransformChannel6(const fbxdoc::Record& transform, KFbxNode& node, int take) {
+    for (const fbxdoc::Record& partChannel : transform.children) {
+        const int part = channelIndex6(partChannel, kPartChannels6);
+        if (part < 0) {
             continue;
         }
-        for (const fbxdoc::Record& group : transform.children) {
-            for (int part = 0; part < 3; ++part) {
-                if (group.name != "Channel" || group.textAt(0) != kTransformChannels[part]) {
-                    continue;
-                }
-                for (const fbxdoc::Record& axis : group.children) {
-                    for (int a = 0; a < 3; ++a) {
-                        if (axis.name == "Channel" && axis.textAt(0) == kAxes[a]) {
-                            setCurve(*node, take, 3 * part + a, readCurve6(axis));
-                        }
-                    }
-                }
+        for (const fbxdoc::Record& axisChannel : partChannel.children) {
+            const int axis = channelIndex6(axisChannel, kAxisChannels6);
+            if (axis >= 0) {
+                setCurve(node, take, transformChannel(part, axis), readCurve6(axisChannel));
             }
         }
     }
@@ -315,62 +374,71 @@ const Curve* SceneBuilder::readCurve6(const fbxdoc::Record& channel) {
     if (parsed.empty()) {
         return nullptr;
     }
-    mContent->curves.emplace_back();
-    if (!mContent->curves.back().setKeys(std::move(parsed))) {
+    content->curves.emplace_back();
+    if (!content->curves.back().setKeys(std::move(parsed))) {
         throw Refusal("curve key times go backwards");
     }
-    return &mContent->curves.back();
+    return &content->curves.back();
 }
 
 void SceneBuilder::readTakes7() {
-    const std::vector<Object>& objects = mGraph.objects();
+    const std::vector<Object>& objects = graph.objects();
     for (size_t stack = 0; stack < objects.size(); ++stack) {
         if (objects[stack].record->name != "AnimationStack" || !addTakeOnce(objects[stack].name)) {
             continue;
         }
-        KFbxTakeInfo& take = *mContent->takes.back();
-        const PropertyTable properties = mGraph.properties(static_cast<int>(stack));
+        KFbxTakeInfo& take = *content->takes.back();
+        const PropertyTable properties = graph.properties(static_cast<int>(stack));
         const auto ticks = [&properties](const char* name) { return KTime(properties.integer(name, 0)); };
         take.mLocalTimeSpan.Set(ticks("LocalStart"), ticks("LocalStop"));
         take.mReferenceTimeSpan.Set(ticks("ReferenceStart"), ticks("ReferenceStop"));
-        readStack7(static_cast<int>(stack), static_cast<int>(mContent->takes.size()) - 1);
+        readStack7(static_cast<int>(stack), static_cast<int>(content->takes.size()) - 1);
     }
 }
 
 // The stack's layers in connection order; a channel animated by an earlier layer keeps that curve.
 void SceneBuilder::readStack7(int stack, int take) {
-    for (const Connection* layerLink : mGraph.connectionsTo(stack)) {
-        if (layerLink->toProperty || !isA(layerLink->child, "AnimationLayer")) {
-            continue;
+    for (const Connection* layerLink : graph.connectionsTo(stack)) {
+        if (!layerLink->toProperty && isA(layerLink->child, "AnimationLayer")) {
+            readLayer7(layerLink->child, take);
         }
-        for (const Connection* nodeLink : mGraph.connectionsTo(layerLink->child)) {
-            const int curveNode = nodeLink->child;
-            if (!isA(curveNode, "AnimationCurveNode")) {
-                continue;
-            }
-            for (const Connection* target : mGraph.connectionsFrom(curveNode)) {
-                KFbxNode* node = target->parent >= 0 ? mNodeOf[static_cast<size_t>(target->parent)] : nullptr;
-                const int offset = channelOffset(target->property);
-                if (!target->toProperty || node == nullptr || offset < 0) {
-                    continue;
-                }
-                for (const Connection* curveLink : mGraph.connectionsTo(curveNode)) {
-                    const int axis = axisOf(curveLink->property);
-                    if (curveLink->toProperty && axis >= 0 && isA(curveLink->child, "AnimationCurve")) {
-                        setCurve(*node, take, offset + axis, readCurve7(curveLink->child));
-                    }
-                }
-            }
+    }
+}
+
+void SceneBuilder::readLayer7(int layer, int take) {
+    for (const Connection* curveNodeLink : graph.connectionsTo(layer)) {
+        if (isA(curveNodeLink->child, "AnimationCurveNode")) {
+            readCurveNode7(curveNodeLink->child, take);
+        }
+    }
+}
+
+// A curve node animates the transform parts of the models it is connected to, one curve per axis.
+void SceneBuilder::readCurveNode7(int curveNode, int take) {
+    for (const Connection* target : graph.connectionsFrom(curveNode)) {
+        KFbxNode* node = target->parent >= 0 ? nodeOf[static_cast<size_t>(target->parent)] : nullptr;
+        const int part = indexOf(target->property, kPartProperties7);
+        if (target->toProperty && node != nullptr && part >= 0) {
+            readPartCurves7(curveNode, *node, part, take);
+        }
+    }
+}
+
+void SceneBuilder::readPartCurves7(int curveNode, KFbxNode& node, int part, int take) {
+    for (const Connection* curveLink : graph.connectionsTo(curveNode)) {
+        const int axis = indexOf(curveLink->property, kAxisProperties7);
+        if (curveLink->toProperty && axis >= 0 && isA(curveLink->child, "AnimationCurve")) {
+            setCurve(node, take, transformChannel(part, axis), readCurve7(curveLink->child));
         }
     }
 }
 
 const Curve* SceneBuilder::readCurve7(int object) {
-    const Curve*& cached = mCurveOf[static_cast<size_t>(object)];
+    const Curve*& cached = curveOf[static_cast<size_t>(object)];
     if (cached != nullptr) {
         return cached;
     }
-    const fbxdoc::Record& record = *mGraph.objects()[static_cast<size_t>(object)].record;
+    const fbxdoc::Record& record = *graph.objects()[static_cast<size_t>(object)].record;
     const fbxdoc::Record* timesRecord = record.child("KeyTime");
     const fbxdoc::Record* valuesRecord = record.child("KeyValueFloat");
     const fbxdoc::Record* flagsRecord = record.child("KeyAttrFlags");
@@ -381,13 +449,14 @@ const Curve* SceneBuilder::readCurve7(int object) {
     const std::vector<int64_t> flags = flagsRecord ? flagsRecord->integers() : std::vector<int64_t>();
     const std::vector<double> data = dataRecord ? dataRecord->numbers() : std::vector<double>();
     const std::vector<int64_t> counts = countsRecord ? countsRecord->integers() : std::vector<int64_t>();
-    if (times.size() != values.size() || counts.size() != flags.size() || data.size() != 4 * flags.size() ||
-        !attributesCoverKeys(counts, times.size())) {
+    if (times.size() != values.size() || counts.size() != flags.size() ||
+        data.size() != kSlotCount * flags.size() || !attributesCoverKeys(counts, times.size())) {
         throw Refusal("an animation curve's key arrays do not match");
     }
     if (times.empty()) {
         return nullptr;
     }
+    const SlotSpelling spelling = dataRecord ? slotSpelling(document, *dataRecord) : SlotSpelling::Floats;
     std::vector<CurveKey> keys(times.size());
     size_t attribute = 0;
     int64_t usedOfAttribute = 0;
@@ -399,15 +468,15 @@ const Curve* SceneBuilder::readCurve7(int object) {
             usedOfAttribute = 0;
         }
         if (attribute < counts.size()) {
-            applyAttributes(keys[i], flags[attribute], &data[4 * attribute], mDocument.binary);
+            applyAttributes(keys[i], flags[attribute], decodeSlots(&data[kSlotCount * attribute], spelling));
             ++usedOfAttribute;
         }
     }
-    mContent->curves.emplace_back();
-    if (!mContent->curves.back().setKeys(std::move(keys))) {
+    content->curves.emplace_back();
+    if (!content->curves.back().setKeys(std::move(keys))) {
         throw Refusal("curve key times go backwards");
     }
-    cached = &mContent->curves.back();
+    cached = &content->curves.back();
     return cached;
 }
 

@@ -1,6 +1,7 @@
 // The real-world files of the shared fixture folder, read through the public API.
 #include "FbxSceneTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -15,12 +16,15 @@ const char* const kAllFixtures[] = {"blender_279_sausage_7400_binary.fbx",
                                     "max_transformed_skin_6100_ascii.fbx",
                                     "max_transformed_skin_7500_binary.fbx",
                                     "maya_anim_interpolation_6100_ascii.fbx",
+                                    "maya_anim_interpolation_6100_binary.fbx",
+                                    "maya_anim_interpolation_7700_ascii.fbx",
                                     "maya_cube_6100_ascii.fbx",
                                     "maya_cube_6100_binary.fbx",
                                     "maya_cube_7400_binary.fbx",
                                     "maya_cube_7500_ascii.fbx",
                                     "maya_cube_7500_binary.fbx",
-                                    "maya_game_sausage_6100_ascii_wiggle.fbx"};
+                                    "maya_game_sausage_6100_ascii_wiggle.fbx",
+                                    "maya_game_sausage_7500_ascii_deform.fbx"};
 
 KFbxNode* firstMeshChild(KFbxNode* root) {
     for (int i = 0; i < root->GetChildCount(); ++i) {
@@ -78,7 +82,12 @@ ObjFile readObj(const std::string& path) {
             std::vector<std::pair<int, int>> face;
             std::string corner;
             while (words >> corner) {
-                face.emplace_back(std::stoi(corner) - 1, std::stoi(corner.substr(corner.find('/') + 1)) - 1);
+                // "p", "p/t", "p/t/n" or "p//n": the UV index is -1 where the corner has none.
+                const size_t slash = corner.find('/');
+                const bool hasUv =
+                    slash != std::string::npos && slash + 1 < corner.size() && corner[slash + 1] != '/';
+                face.emplace_back(std::stoi(corner) - 1,
+                                  hasUv ? std::stoi(corner.substr(slash + 1)) - 1 : -1);
             }
             obj.faces.push_back(face);
         }
@@ -330,6 +339,118 @@ TEST(FbxConformance, MayaAnimationFollowsConstantLinearAndCubicKeys) {
         const double expected = sampledCubic(0, 0, 1 / 3.0, -2, -44.2699165344238, -43.9210891723633,
                                              0.202120214700699, 0.205020502209663, seconds);
         EXPECT_NEAR(x(f * frame), expected, 1e-4) << "at frame " << f;
+    }
+}
+
+TEST(FbxConformance, MayaAnimationGivesTheSameTransformsInEveryEncoding) {
+    SKIP_WITHOUT_FIXTURES();
+    Reader reference;
+    ASSERT_TRUE(reference.importFixture("maya_anim_interpolation_6100_ascii.fbx"));
+    ASSERT_TRUE(reference.scene().SetCurrentTake("Take 001"));
+    KFbxNode* expected = firstMeshChild(reference.root());
+    for (const char* name :
+         {"maya_anim_interpolation_6100_binary.fbx", "maya_anim_interpolation_7700_ascii.fbx"}) {
+        SCOPED_TRACE(name);
+        Reader reader;
+        ASSERT_TRUE(reader.importFixture(name)) << reader.importer().GetLastErrorString();
+        ASSERT_TRUE(reader.scene().SetCurrentTake("Take 001"));
+        KFbxNode* cube = firstMeshChild(reader.root());
+        // Every 1/60 s over the take and beyond it, so that each key and each segment kind is passed.
+        for (int step = -2; step <= 130; ++step) {
+            const KTime time(step * 769769300LL);
+            const KFbxXMatrix a = cube->GetGlobalFromCurrentTake(time);
+            const KFbxXMatrix b = expected->GetGlobalFromCurrentTake(time);
+            for (int e = 0; e < 16; ++e) {
+                // The ASCII 6.1 file writes slopes and weights to six significant digits.
+                EXPECT_NEAR(a.Buffer()[e], b.Buffer()[e], 1e-4) << "entry " << e << " at step " << step;
+            }
+        }
+    }
+}
+
+// Normalize-mode linear blend skinning as the game does it (the bind matrix with the mesh node's
+// geometric transform), placed in world space by the mesh's own global transform.
+std::vector<KFbxVector4> skinnedWorldPoints(KFbxNode& meshNode, KTime time) {
+    KFbxMesh* mesh = meshNode.GetMesh();
+    const KFbxXMatrix meshGlobal = meshNode.GetGlobalFromCurrentTake(time);
+    const int count = mesh->GetControlPointsCount();
+    std::vector<KFbxVector4> sums(static_cast<size_t>(count), KFbxVector4(0, 0, 0, 0));
+    std::vector<double> weights(static_cast<size_t>(count), 0.0);
+    KFbxXMatrix geometry;
+    geometry.SetT(meshNode.GetGeometricTranslation(KFbxNode::eSOURCE_SET));
+    geometry.SetR(meshNode.GetGeometricRotation(KFbxNode::eSOURCE_SET));
+    geometry.SetS(meshNode.GetGeometricScaling(KFbxNode::eSOURCE_SET));
+    auto* skin = static_cast<KFbxSkin*>(mesh->GetDeformer(0, KFbxDeformer::eSKIN));
+    for (int c = 0; c < skin->GetClusterCount(); ++c) {
+        KFbxCluster* cluster = skin->GetCluster(c);
+        KFbxXMatrix bind;
+        KFbxXMatrix linkBind;
+        cluster->GetTransformMatrix(bind);
+        cluster->GetTransformLinkMatrix(linkBind);
+        const KFbxXMatrix deform = meshGlobal.Inverse() * cluster->GetLink()->GetGlobalFromCurrentTake(time) *
+                                   linkBind.Inverse() * bind * geometry;
+        for (int k = 0; k < cluster->GetControlPointIndicesCount(); ++k) {
+            const auto point = static_cast<size_t>(cluster->GetControlPointIndices()[k]);
+            const double weight = cluster->GetControlPointWeights()[k];
+            sums[point] += deform.MultT(mesh->GetControlPoints()[point]) * weight;
+            weights[point] += weight;
+        }
+    }
+    for (size_t point = 0; point < sums.size(); ++point) {
+        sums[point] = meshGlobal.MultT(weights[point] != 0.0 ? sums[point] / weights[point]
+                                                             : mesh->GetControlPoints()[point]);
+    }
+    return sums;
+}
+
+struct DeformedCase {
+    const char* file;
+    const char* take;
+    double seconds;
+    const char* obj;
+    double tolerance;
+};
+
+// Each expected vertex must have a skinned control point within the tolerance: some OBJ files list
+// their vertices in another order than the control points.
+TEST(FbxConformance, SkinnedTakesMatchTheirDeformedObjFiles) {
+    SKIP_WITHOUT_FIXTURES();
+    const DeformedCase cases[] = {
+        {"max_transformed_skin_6100_ascii.fbx", "Take 001", 5 / 30.0, "max_transformed_skin_5.obj", 0.01},
+        {"max_transformed_skin_6100_ascii.fbx", "Take 001", 15 / 30.0, "max_transformed_skin_15.obj", 0.01},
+        {"max_transformed_skin_7500_binary.fbx", "Take 001", 15 / 30.0, "max_transformed_skin_15.obj", 0.01},
+        {"maya_game_sausage_6100_ascii_wiggle.fbx", "wiggle", 10 / 24.0, "maya_game_sausage_wiggle_10.obj",
+         1e-3},
+        {"maya_game_sausage_6100_ascii_wiggle.fbx", "wiggle", 18 / 24.0, "maya_game_sausage_wiggle_18.obj",
+         1e-3},
+        {"blender_279_sausage_7400_binary.fbx", "Skeleton|Wiggle", 20 / 24.0,
+         "blender_279_sausage_wiggle_20.obj", 1e-3},
+        // Joints with InheritType 2: the parent's own scale is not passed on.
+        {"maya_game_sausage_7500_ascii_deform.fbx", "deform", 2.0, "maya_game_sausage_deform_8.obj", 1e-3},
+    };
+    for (const DeformedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " against " + c.obj);
+        const ObjFile obj = readObj((fbxFixtureFolder() / c.obj).string());
+        Reader reader;
+        ASSERT_TRUE(reader.importFixture(c.file)) << reader.importer().GetLastErrorString();
+        ASSERT_TRUE(reader.scene().SetCurrentTake(c.take));
+        KFbxNode* meshNode = firstMeshChild(reader.root());
+        ASSERT_NE(meshNode, nullptr);
+        KTime time;
+        time.SetSecondDouble(c.seconds);
+        const std::vector<KFbxVector4> points = skinnedWorldPoints(*meshNode, time);
+        for (size_t v = 0; v < obj.positions.size(); ++v) {
+            double nearest = 1e300;
+            for (const KFbxVector4& point : points) {
+                double squared = 0;
+                for (int axis = 0; axis < 3; ++axis) {
+                    squared +=
+                        (point[axis] - obj.positions[v][axis]) * (point[axis] - obj.positions[v][axis]);
+                }
+                nearest = std::min(nearest, std::sqrt(squared));
+            }
+            EXPECT_LT(nearest, c.tolerance) << "vertex " << v;
+        }
     }
 }
 

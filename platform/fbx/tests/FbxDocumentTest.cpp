@@ -216,6 +216,32 @@ TEST(FbxAscii, Version7ArraysBecomeOneArrayProperty) {
     EXPECT_TRUE(at(document.root, {"None"}).numbers().empty());
 }
 
+// What exporters write beyond the plain grammar: '-' in names, lists opened by a comma with nothing
+// before it (base64 media on the next line), and lists that start on the line after their name.
+TEST(FbxAscii, ExportersLooserSpellingsParse) {
+    const Document document = parseText(std::string(kHeader61) + "Model: \"Model::a\", \"Null\" {\n"
+                                                                 "\tPre-Extrapolation:  { Type: C }\n"
+                                                                 "\tCreator: , \"x\"\n"
+                                                                 "\tContent: ,\n"
+                                                                 "\t\"iVBORw0KGgo=\"\n"
+                                                                 "\tKey: \n"
+                                                                 "\t\t0,1.5,L,\n"
+                                                                 "\t\t7,2,L\n"
+                                                                 "\tEmpty: \n"
+                                                                 "\tNext: 1\n"
+                                                                 "}\n");
+    const Record& model = at(document.root, {"Model"});
+    ASSERT_EQ(model.children.size(), 6u);
+    EXPECT_EQ(at(model, {"Pre-Extrapolation", "Type"}).textAt(0), "C");
+    EXPECT_EQ(at(model, {"Creator"}).properties.size(), 1u);
+    EXPECT_EQ(at(model, {"Creator"}).textAt(0), "x");
+    EXPECT_EQ(at(model, {"Content"}).textAt(0), "iVBORw0KGgo=");
+    EXPECT_THAT(at(model, {"Key"}).numbers(), ElementsAre(0, 1.5, 7, 2));
+    EXPECT_EQ(at(model, {"Key"}).textAt(5), "L");
+    EXPECT_TRUE(at(model, {"Empty"}).properties.empty());
+    EXPECT_THAT(at(model, {"Next"}).integers(), ElementsAre(1));
+}
+
 TEST(FbxAscii, RecognisesOnlyFilesThatBeginWithTheHeaderExtension) {
     const auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
     EXPECT_TRUE(looksLikeFbx(bytes(std::string("; FBX 6.1.0 project file\n\n") + kHeader61)));
@@ -285,6 +311,9 @@ TEST(FbxBinary, ReadsEveryPropertyTypeWithNarrowAndWideRecordHeaders) {
             EXPECT_EQ(scalars.properties[i].type, types[i]) << "property " << i;
         }
         EXPECT_THAT(scalars.integers(), ElementsAre(1, 0, 1, -2, -300000, int64_t(1) << 40, 0, -1));
+        // A 'C' keeps the byte it was written as: 6.x key lists store their letters so.
+        EXPECT_EQ(scalars.properties[0].text, "Y");
+        EXPECT_EQ(scalars.properties[1].text, "T");
         EXPECT_EQ(scalars.properties[6].real, 0.25);
         EXPECT_EQ(scalars.textAt(8), std::string("a\0b", 3));
         EXPECT_EQ(scalars.properties[9].text, "raw");

@@ -1,11 +1,14 @@
 // The scene layer on small hand-made files: geometry and layer mappings, node tree and attributes,
 // materials and textures, clusters, takes and transforms, and the files it must refuse.
 #include "FbxSceneTestSupport.h"
+#include "FbxTestFiles.h"
 #include "SceneBuilder.h"
 #include "Transform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -427,6 +430,39 @@ TEST(FbxSceneNodes, LocalRotationFollowsTheFilesRotationOrder) {
     }
 }
 
+KFbxXMatrix translationMatrix(double x, double y, double z) {
+    KFbxXMatrix matrix;
+    matrix.SetT(KFbxVector4(x, y, z));
+    return matrix;
+}
+
+KFbxXMatrix rotationMatrix(double x, double y, double z) {
+    KFbxXMatrix matrix;
+    matrix.SetR(KFbxVector4(x, y, z));
+    return matrix;
+}
+
+KFbxXMatrix scalingMatrix(double x, double y, double z) {
+    KFbxXMatrix matrix;
+    matrix.SetS(KFbxVector4(x, y, z));
+    return matrix;
+}
+
+void expectSameTransform(const KFbxXMatrix& actual, const KFbxXMatrix& expected) {
+    for (const KFbxVector4& point : {KFbxVector4(0, 0, 0), KFbxVector4(1, 2, 3), KFbxVector4(-2, 0.5, 1)}) {
+        const KFbxVector4 want = expected.MultT(point);
+        expectVector(actual.MultT(point), want[0], want[1], want[2], 1e-9);
+    }
+}
+
+std::string properties60(const std::string& lines) {
+    return "\t\tProperties60:  {\n" + lines + "\t\t}\n";
+}
+
+std::string property60(const std::string& name, const std::string& type, const std::string& values) {
+    return "\t\t\tProperty: \"" + name + "\", \"" + type + "\", \"A\"," + values + "\n";
+}
+
 // A child under a parent scaled by 2: its translation is scaled either way, but with InheritType 2 its
 // own extent is not, so a point one unit above it stays one unit above it.
 TEST(FbxSceneNodes, InheritTypeTwoKeepsTheParentsScaleOutOfTheChild) {
@@ -451,6 +487,86 @@ TEST(FbxSceneNodes, InheritTypeTwoKeepsTheParentsScaleOutOfTheChild) {
         const KFbxVector4 actual =
             reader.node("Child")->GetGlobalFromCurrentTake(KTime(0)).MultT(KFbxVector4(0, 1, 0));
         expectVector(actual, 2.0, c.expectedY, 0.0);
+    }
+}
+
+// A parent turned and scaled unevenly, and a child that is moved, turned and stretched under it: the
+// inherit types differ in where the parent's scale acts.
+TEST(FbxSceneNodes, GlobalTransformFollowsTheInheritType) {
+    const KFbxXMatrix parentTranslation = translationMatrix(1, 2, 3);
+    const KFbxXMatrix parentRotation = rotationMatrix(0, 0, 90);
+    const KFbxXMatrix parentScaling = scalingMatrix(2, 3, 4);
+    const KFbxXMatrix parent = parentTranslation * parentRotation * parentScaling;
+    const KFbxVector4 offset(1, 1, 0);
+    const KFbxXMatrix translation = translationMatrix(offset[0], offset[1], offset[2]);
+    const KFbxXMatrix rotation = rotationMatrix(30, 0, 0);
+    const KFbxXMatrix scaling = scalingMatrix(1, 2, 1);
+    struct Case {
+        const char* inheritType;
+        KFbxXMatrix expected;
+    };
+    const Case cases[] = {
+        {"", parent * translation * rotation * scaling},
+        {"1", parent * translation * rotation * scaling},
+        // RrSs: the parent's rotation, the child's, then the parent's scale and the child's.
+        {"0", translationMatrix(parent.MultT(offset)[0], parent.MultT(offset)[1], parent.MultT(offset)[2]) *
+                  parentRotation * rotation * parentScaling * scaling},
+        // Rrs: the parent's own scale is undone under the child's translation.
+        {"2", parent * translation * scalingMatrix(0.5, 1.0 / 3.0, 0.25) * rotation * scaling},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("InheritType ") + c.inheritType);
+        const std::string inherit =
+            *c.inheritType != '\0' ? property60("InheritType", "enum", c.inheritType) : "";
+        Reader reader;
+        ASSERT_TRUE(reader.importText(
+            fbx6(model("Parent", "Null",
+                       properties60(property60("Lcl Translation", "Lcl Translation", "1,2,3") +
+                                    property60("Lcl Rotation", "Lcl Rotation", "0,0,90") +
+                                    property60("Lcl Scaling", "Lcl Scaling", "2,3,4"))) +
+                     model("Child", "Null",
+                           properties60(property60("Lcl Translation", "Lcl Translation", "1,1,0") +
+                                        property60("Lcl Rotation", "Lcl Rotation", "30,0,0") +
+                                        property60("Lcl Scaling", "Lcl Scaling", "1,2,1") + inherit)),
+                 connect("Model::Parent", "Model::Scene") + connect("Model::Child", "Model::Parent"))))
+            << reader.importer().GetLastErrorString();
+        expectSameTransform(reader.node("Child")->GetGlobalFromCurrentTake(KTime(0)), c.expected);
+    }
+}
+
+// With its rotation inactive a node turns by its Euler angles in XYZ order, whatever its rotation order,
+// pre- and post-rotation say.
+TEST(FbxSceneNodes, InactiveRotationIsAPlainXyzEulerRotation) {
+    const KFbxVector4 degrees(30, 60, 90);
+    const KFbxXMatrix active =
+        fbxscene::eulerRotation(KFbxVector4(10, 0, 0), fbxscene::RotationOrder::XYZ) *
+        fbxscene::eulerRotation(degrees, fbxscene::RotationOrder::ZYX) *
+        fbxscene::eulerRotation(KFbxVector4(0, 20, 0), fbxscene::RotationOrder::XYZ).Inverse();
+    const KFbxXMatrix inactive = fbxscene::eulerRotation(degrees, fbxscene::RotationOrder::XYZ);
+    struct Case {
+        const char* properties;
+        KFbxXMatrix expected;
+    };
+    const Case cases[] = {
+        {"", active},
+        {"\t\t\tProperty: \"RotationActive\", \"bool\", \"\",1\n", active},
+        {"\t\t\tProperty: \"RotationActive\", \"bool\", \"\",0\n", inactive},
+        {"\t\t\tProperty: \"RotationActive\", \"bool\", \"\",1\n"
+         "\t\t\tProperty: \"RotationSpaceForLimitOnly\", \"bool\", \"\",1\n",
+         inactive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        Reader reader;
+        ASSERT_TRUE(reader.importText(
+            fbx6(model("Turned", "Null",
+                       properties60(property60("Lcl Rotation", "Lcl Rotation", "30,60,90") +
+                                    property60("RotationOrder", "enum", "5") +
+                                    property60("PreRotation", "Vector3D", "10,0,0") +
+                                    property60("PostRotation", "Vector3D", "0,20,0") + c.properties)),
+                 connect("Model::Turned", "Model::Scene"))))
+            << reader.importer().GetLastErrorString();
+        expectSameTransform(reader.node("Turned")->GetGlobalFromCurrentTake(KTime(0)), c.expected);
     }
 }
 
@@ -704,30 +820,39 @@ TEST(FbxSceneTakes, Version7StackTimesAreExactTicks) {
     EXPECT_EQ(take->mReferenceTimeSpan.GetStop().Get(), std::numeric_limits<int64_t>::max());
 }
 
+// A 7.x file whose model "Thing" has its x translation animated, in the stack "Swing", by a curve with
+// the given body; further objects follow the stack.
+std::string swingingThing(const std::string& curveBody, const std::string& swingBody,
+                          const std::string& moreObjects = "") {
+    const std::string objects = "\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n" + curveBody +
+                                "\t}\n"
+                                "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
+                                "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
+                                "\tAnimationStack: 2, \"AnimStack::Swing\", \"\" {\n" +
+                                swingBody + "\t}\n" + moreObjects +
+                                "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n";
+    const std::string connections = "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n"
+                                    "\tC: \"OP\",4,1, \"Lcl Translation\"\n\tC: \"OP\",5,4, \"d|X\"\n";
+    return fbx7(objects, connections);
+}
+
 TEST(FbxSceneTakes, Version7CurvesFollowTheirKeyFlagsAndStacks) {
     const int64_t s = KTime::kTicksPerSecond;
     // Attributes: constant, constant-next, linear for two keys, then cubic weighted 0.9999 on both sides.
     const long long weighted = (9999LL << 16) | 9999LL;
-    const std::string curve = "\tAnimationCurve: 5, \"AnimCurve::\", \"\" {\n\t\tKeyTime: *6 {\n\t\t\ta: 0," +
-                              std::to_string(s) + "," + std::to_string(2 * s) + "," + std::to_string(3 * s) +
-                              "," + std::to_string(4 * s) + "," + std::to_string(5 * s) +
-                              "\n\t\t}\n\t\tKeyValueFloat: *6 {\n\t\t\ta: 0,10,20,30,40,50\n\t\t}\n"
-                              "\t\tKeyAttrFlags: *4 {\n\t\t\ta: 2,258,4,50331656\n\t\t}\n"
-                              "\t\tKeyAttrDataFloat: *16 {\n\t\t\ta: 0,0,0,0,0,0,0,0,0,0,0,0,0,0," +
-                              std::to_string(weighted) +
-                              ",0\n\t\t}\n\t\tKeyAttrRefCount: *4 {\n\t\t\ta: 1,1,2,2\n\t\t}\n\t}\n";
-    const std::string objects = curve +
-                                "\tAnimationCurveNode: 4, \"AnimCurveNode::T\", \"\" {\n\t}\n"
-                                "\tAnimationLayer: 3, \"AnimLayer::Base\", \"\" {\n\t}\n"
-                                "\tAnimationStack: 2, \"AnimStack::Swing\", \"\" {\n\t\tProperties70:  {\n"
-                                "\t\t\tP: \"LocalStop\", \"KTime\", \"Time\", \"\"," +
-                                std::to_string(5 * s) +
-                                "\n\t\t}\n\t}\n\tAnimationStack: 6, \"AnimStack::Idle\", \"\" {\n\t}\n"
-                                "\tModel: 1, \"Model::Thing\", \"Null\" {\n\t}\n";
-    const std::string connections = "\tC: \"OO\",1,0\n\tC: \"OO\",3,2\n\tC: \"OO\",4,3\n"
-                                    "\tC: \"OP\",4,1, \"Lcl Translation\"\n\tC: \"OP\",5,4, \"d|X\"\n";
+    const std::string curve =
+        "\t\tKeyTime: *6 {\n\t\t\ta: 0," + std::to_string(s) + "," + std::to_string(2 * s) + "," +
+        std::to_string(3 * s) + "," + std::to_string(4 * s) + "," + std::to_string(5 * s) +
+        "\n\t\t}\n\t\tKeyValueFloat: *6 {\n\t\t\ta: 0,10,20,30,40,50\n\t\t}\n"
+        "\t\tKeyAttrFlags: *4 {\n\t\t\ta: 2,258,4,50331656\n\t\t}\n"
+        "\t\tKeyAttrDataFloat: *16 {\n\t\t\ta: 0,0,0,0,0,0,0,0,0,0,0,0,0,0," +
+        std::to_string(weighted) + ",0\n\t\t}\n\t\tKeyAttrRefCount: *4 {\n\t\t\ta: 1,1,2,2\n\t\t}\n";
+    const std::string swing = "\t\tProperties70:  {\n\t\t\tP: \"LocalStop\", \"KTime\", \"Time\", \"\"," +
+                              std::to_string(5 * s) + "\n\t\t}\n";
     Reader reader;
-    ASSERT_TRUE(reader.importText(fbx7(objects, connections))) << reader.importer().GetLastErrorString();
+    ASSERT_TRUE(reader.importText(
+        swingingThing(curve, swing, "\tAnimationStack: 6, \"AnimStack::Idle\", \"\" {\n\t}\n")))
+        << reader.importer().GetLastErrorString();
     KArrayTemplate<KString*> names;
     reader.scene().FillTakeNameArray(names);
     ASSERT_EQ(names.GetCount(), 3);
@@ -753,6 +878,109 @@ TEST(FbxSceneTakes, Version7CurvesFollowTheirKeyFlagsAndStacks) {
     EXPECT_NEAR(x(4.5), 45, 1e-3);
     ASSERT_TRUE(reader.scene().SetCurrentTake("Idle"));
     EXPECT_EQ(x(1.5), 0);
+}
+
+// Keys every second: constant, linear, cubic with flat slopes, linear; the cubic segment's middle is 35.
+constexpr const char* kVersion6Keys = "0,0,C,s,46186158000,10,L,92372316000,20,L,138558474000,30,U,s,0,0,n,"
+                                      "184744632000,40,L";
+
+void expectVersion6Keys(KFbxNode& node) {
+    const auto x = [&node](double seconds) {
+        KTime time;
+        time.SetSecondDouble(seconds);
+        return node.GetLocalFromCurrentTake(time).GetT()[0];
+    };
+    EXPECT_EQ(x(0.5), 0);
+    EXPECT_NEAR(x(1.5), 15, 1e-9);
+    EXPECT_NEAR(x(3.5), 35, 1e-9);
+    EXPECT_EQ(x(9), 40);
+}
+
+// Binary 6.1 files store a key list's letters as one-byte 'C' properties between its numbers.
+TEST(FbxSceneTakes, Version6KeyLettersReadAlikeFromAsciiAndBinary) {
+    Reader ascii;
+    ASSERT_TRUE(ascii.importText(
+        fbx6(model("Thing", "Null"), connect("Model::Thing", "Model::Scene"),
+             "\tTake: \"Move\" {\n\t\tModel: \"Model::Thing\" {\n\t\t\tChannel: \"Transform\" {\n"
+             "\t\t\t\tChannel: \"T\" {\n\t\t\t\t\tChannel: \"X\" {\n\t\t\t\t\t\tKey: " +
+                 std::string(kVersion6Keys) + "\n\t\t\t\t\t}\n\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n")))
+        << ascii.importer().GetLastErrorString();
+    ASSERT_TRUE(ascii.scene().SetCurrentTake("Move"));
+    expectVersion6Keys(*ascii.node("Thing"));
+
+    std::vector<std::string> keys;
+    const std::string list = kVersion6Keys;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string token = list.substr(start, comma - start);
+        if (std::isalpha(static_cast<unsigned char>(token[0]))) {
+            keys.push_back(testfbx::scalar<uint8_t>('C', static_cast<uint8_t>(token[0])));
+        } else {
+            keys.push_back(testfbx::scalar<double>('D', std::stod(token)));
+        }
+        start = comma + 1;
+    }
+    using testfbx::BinaryNode;
+    const auto channel = [](const std::string& name, std::vector<BinaryNode> children) {
+        return BinaryNode{"Channel", {testfbx::text('S', name)}, std::move(children)};
+    };
+    const std::vector<uint8_t> bytes = testfbx::binaryFbx(
+        6100,
+        {BinaryNode{
+             "Objects",
+             {},
+             {BinaryNode{"Model", {testfbx::text('S', "Model::Thing"), testfbx::text('S', "Null")}, {}}}},
+         BinaryNode{"Connections",
+                    {},
+                    {BinaryNode{"Connect",
+                                {testfbx::text('S', "OO"), testfbx::text('S', "Model::Thing"),
+                                 testfbx::text('S', "Model::Scene")},
+                                {}}}},
+         BinaryNode{
+             "Takes",
+             {},
+             {BinaryNode{
+                 "Take",
+                 {testfbx::text('S', "Move")},
+                 {BinaryNode{"Model",
+                             {testfbx::text('S', "Model::Thing")},
+                             {channel("Transform",
+                                      {channel("T", {channel("X", {BinaryNode{"Key", keys, {}}})})})}}}}}}});
+    Reader binary;
+    ASSERT_TRUE(binary.importText(std::string(bytes.begin(), bytes.end())))
+        << binary.importer().GetLastErrorString();
+    ASSERT_TRUE(binary.scene().SetCurrentTake("Move"));
+    expectVersion6Keys(*binary.node("Thing"));
+}
+
+// ASCII 7.x key attributes hold the bits of each float slot written as an integer; a file that writes
+// them as decimal numbers means the numbers.
+TEST(FbxSceneTakes, Version7AsciiKeyAttributesAreFloatBitPatterns) {
+    const float rightSlope = -44.27f;
+    const float nextLeftSlope = -6.0f;
+    const auto bits = [](float value) {
+        int32_t pattern = 0;
+        std::memcpy(&pattern, &value, sizeof(pattern));
+        return std::to_string(pattern);
+    };
+    const std::string spellings[] = {bits(rightSlope) + "," + bits(nextLeftSlope) + ",0,0", "-44.27,-6,0,0"};
+    for (const std::string& data : spellings) {
+        SCOPED_TRACE(data);
+        const std::string curve =
+            "\t\tKeyTime: *2 {\n\t\t\ta: 0,46186158000\n\t\t}\n"
+            "\t\tKeyValueFloat: *2 {\n\t\t\ta: 0,10\n\t\t}\n\t\tKeyAttrFlags: *1 {\n\t\t\ta: 8\n\t\t}\n"
+            "\t\tKeyAttrDataFloat: *4 {\n\t\t\ta: " +
+            data + "\n\t\t}\n\t\tKeyAttrRefCount: *1 {\n\t\t\ta: 2\n\t\t}\n";
+        Reader reader;
+        ASSERT_TRUE(reader.importText(swingingThing(curve, ""))) << reader.importer().GetLastErrorString();
+        ASSERT_TRUE(reader.scene().SetCurrentTake("Swing"));
+        KTime half;
+        half.SetSecondDouble(0.5);
+        // With the default weights of a third the Bezier's time runs evenly, so halfway its value is
+        // (0 + 3 (0 + r/3) + 3 (10 - l/3) + 10) / 8.
+        EXPECT_NEAR(reader.node("Thing")->GetLocalFromCurrentTake(half).GetT()[0],
+                    (rightSlope + 40.0 - nextLeftSlope) / 8.0, 1e-6);
+    }
 }
 
 } // namespace

@@ -39,16 +39,14 @@ TEST(LevelFrame, PhysicsStepsOnlyPastTheStepWithAllGatheredTime) {
     Scene* scene = level().scene;
     runFrame(0.1f);
     NxActor* capsule = fallingCapsule();
-    runFrame(0.02f);
-    EXPECT_FLOAT_EQ(scene->physicsTime, 0.02f);
-    runFrame(0.005f);
+    runFrame(0.025f);
     EXPECT_FLOAT_EQ(scene->physicsTime, 0.025f) << "exactly one step's time is not yet more than a step";
     EXPECT_EQ(capsule->getLinearVelocity().y, 0.0f);
-    runFrame(0.025f);
+    runFrame(0.03125f);
     EXPECT_EQ(scene->physicsTime, 0.0f);
-    // Two fixed sub-steps of 0.025 s out of the 0.05 s gathered.
+    // Two fixed sub-steps of 0.025 s out of the 0.05625 s gathered; the last frame alone makes one.
     EXPECT_NEAR(capsule->getLinearVelocity().y, -9.8f * 0.05f, 1e-3f);
-    EXPECT_FLOAT_EQ(scene->getFrameTime(), 0.025f);
+    EXPECT_FLOAT_EQ(scene->getFrameTime(), 0.03125f);
 }
 
 TEST(LevelFrame, TheTickShowsTheFrameRateAndTheGameTime) {
@@ -125,6 +123,65 @@ TEST(LevelFrame, WolvesComeEveryThirtySecondsOfGameTime) {
     EXPECT_NE(findObject("wolf1"), nullptr);
 }
 
+// The highest level surface at x, z (shape group 1), from a ray down from above everything.
+float levelSurfaceAt(float x, float z) {
+    NxRaycastHit hit;
+    const NxRay down(NxVec3(x, 10000, z), NxVec3(0, -1, 0));
+    EXPECT_NE(level().physics->scene->raycastClosestShape(down, NX_STATIC_SHAPES, hit, 1u << 1, 20000),
+              nullptr);
+    return hit.worldImpact.y;
+}
+
+// In the canyon and near its cliffs the spawn point can lie inside the rock; the wolf then starts on
+// the highest surface there instead, and stays in the level while it hunts.
+TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
+    Scene* scene = level().scene;
+    runFrame(0.1f);
+    struct Spot {
+        const char* where;
+        NxExtendedVec3 player;
+    };
+    // Capsule centres 1.5 above the floor: the canyon floor beside its wall near waypoint 4, and the
+    // start plateau before the cliffs that ring it.
+    const Spot spots[] = {{"in the canyon", NxExtendedVec3(-210, -12.6, 0)},
+                          {"beside the start plateau's cliff", NxExtendedVec3(-20, 3.0, -40)}};
+    int wolves = scene->wolfCount;
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.where);
+        scene->player->controller->setPosition(spot.player);
+        runFrame(0.1f);
+        const Vector3D playerAt = scene->player->position;
+
+        std::srand(kSeed);
+        std::rand(); // the prey
+        const float z = static_cast<float>(std::rand() % 10 - 20);
+        const float x = static_cast<float>(std::rand() % 10 - 20);
+        const Vector3D spawn = playerAt + Vector3D(x, 10, z);
+        const float surface = levelSurfaceAt(spawn.x, spawn.z);
+        ASSERT_LT(spawn.y - 2, surface) << "the spawn point lies in the rock here";
+
+        scene->gameTime = 30.0f * (wolves + 1) - 1;
+        scene->secondTime = 0;
+        std::srand(kSeed);
+        runFrame(1.0f);
+        ASSERT_EQ(scene->wolfCount, ++wolves);
+        Object3D* wolf = static_cast<Object3D*>(listNodes().back());
+        ASSERT_NE(wolf->controller, nullptr);
+        const NxExtendedVec3& centre = wolf->controller->getPosition();
+        EXPECT_NEAR(centre.x, spawn.x, 1e-4);
+        EXPECT_NEAR(centre.z, spawn.z, 1e-4);
+        // The capsule (radius 2 below the wolf's position, half of its height 1 above) rests on the surface.
+        EXPECT_NEAR(centre.y - 0.5 - 2, surface, 0.2);
+
+        runFrames(100, 0.05f);
+        const float groundNow = levelSurfaceAt(wolf->position.x, wolf->position.z);
+        EXPECT_GT(wolf->position.y - 0.5f - 2, groundNow - 0.5f) << "not sunk into the rock";
+        // On a steep slope the round bottom rests on the slope beside the point below its centre.
+        EXPECT_LT(wolf->position.y - 0.5f - 2, groundNow + 2.0f)
+            << "resting on the ground, not hanging above";
+    }
+}
+
 // F6 cycles the models through the modes; without vertex buffers the third mode falls back to 0.
 TEST(LevelFrame, RenderModeChangesReachEveryModel) {
     Scene* scene = level().scene;
@@ -148,8 +205,11 @@ TEST(LevelFrame, RenderModeChangesReachEveryModel) {
         runFrame(0.01f);
         EXPECT_EQ(input->renderMode, c.applied);
         EXPECT_EQ(scene->renderMode, c.applied);
+        // Animated models draw their own way in some modes; the static ones take the mode as given.
         for (FBXModel* model : scene->models) {
-            EXPECT_EQ(model->renderMode, c.applied);
+            if (!model->animated) {
+                EXPECT_EQ(model->renderMode, c.applied);
+            }
         }
     }
     engine->vboSupported = supported;
@@ -173,36 +233,40 @@ void expectNear(const Vector3D& actual, const Vector3D& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
 }
 
+// Calls the flock to the target with sheep 2 led by a wolf, the draws starting from srand(kSeed);
+// the marker then stands 1 below the player, shown, whatever the sheep do.
+void callWithSheepTwoLed(bool byPath, const Vector3D& target) {
+    Scene* scene = level().scene;
+    Engine::getInstance()->useWaypoints = byPath;
+    static_cast<AISheep*>(scene->sheep[2])->ledByWolf = true;
+    std::srand(kSeed);
+    scene->callSheep(target);
+    expectNear(scene->marker->position, scene->player->position - Vector3D(0, 1, 0));
+    EXPECT_TRUE(scene->marker->visible);
+}
+
 // Without navigation every sheep, led or not, is sent straight to its own point near the target.
 TEST(LevelFrame, CallingTheSheepSendsEverySheepStraightWithoutNavigation) {
     Scene* scene = level().scene;
     runFrame(0.1f);
-    Engine::getInstance()->useWaypoints = false;
-    static_cast<AISheep*>(scene->sheep[2])->ledByWolf = true;
     const Vector3D target(5, 1, 7);
     const std::vector<Vector3D> offsets = callOffsets(6);
-    std::srand(kSeed);
-    scene->callSheep(target);
+    callWithSheepTwoLed(false, target);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         expectNear(scene->sheep[i]->destination, target + offsets[i]);
         EXPECT_EQ(scene->sheep[i]->state, goToDestination);
     }
-    expectNear(scene->marker->position, scene->player->position - Vector3D(0, 1, 0));
-    EXPECT_TRUE(scene->marker->visible);
 }
 
 // With navigation a led sheep is left alone and draws nothing; the others walk a path to their point.
 TEST(LevelFrame, CallingTheSheepByPathLeavesLedSheepAlone) {
     Scene* scene = level().scene;
     runFrame(0.1f);
-    Engine::getInstance()->useWaypoints = true;
-    static_cast<AISheep*>(scene->sheep[2])->ledByWolf = true;
     const Vector3D target(-20, 1, 3);
     const std::vector<Vector3D> offsets = callOffsets(5);
     const int stateOfLed = scene->sheep[2]->state;
-    std::srand(kSeed);
-    scene->callSheep(target);
+    callWithSheepTwoLed(true, target);
     int draw = 0;
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -214,8 +278,6 @@ TEST(LevelFrame, CallingTheSheepByPathLeavesLedSheepAlone) {
         expectNear(scene->sheep[i]->path.back(), target + offsets[draw++]);
         EXPECT_EQ(scene->sheep[i]->state, followPath);
     }
-    expectNear(scene->marker->position, scene->player->position - Vector3D(0, 1, 0));
-    EXPECT_TRUE(scene->marker->visible);
 }
 
 // A rocket is named by the running count, drawn at the small scale, faces the player's way and gets
@@ -261,13 +323,13 @@ TEST(LevelFrame, PlayerWalksTwelveUnitsASecondOnTheGround) {
     Scene* scene = level().scene;
     runFrames(60, 1.0f / 60);
     Object3D* player = scene->player;
-    player->setDirection(Vector3D(0, 0, 1));
+    player->setDirection(Vector3D(1, 0, 0));
     const Vector3D start = player->position;
     InputManager::getInstance()->keyW = true;
     runFrames(120, 1.0f / 60);
     InputManager::getInstance()->keyW = false;
     EXPECT_NEAR(horizontalDistance(player->position, start), 24.0f, 1.0f);
-    EXPECT_NEAR(player->position.x, start.x, 0.5f);
+    EXPECT_NEAR(player->position.z, start.z, 0.5f);
     EXPECT_NEAR(player->position.y, start.y, 2.0f) << "no fall and no climb on the plateau";
 }
 

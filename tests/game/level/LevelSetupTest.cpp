@@ -154,7 +154,8 @@ TEST(LevelSetup, PhysicsReportsTheFourRocketPairs) {
         for (int b = 0; b < 12; ++b) {
             const bool rocketPair = (a == 4 && (b == 2 || b == 3 || b == 6 || b == 10)) ||
                                     (b == 4 && (a == 2 || a == 3 || a == 6 || a == 10));
-            EXPECT_EQ(scene->getActorGroupPairFlags(a, b), rocketPair ? static_cast<NxU32>(NX_NOTIFY_ON_START_TOUCH) : 0u)
+            EXPECT_EQ(scene->getActorGroupPairFlags(a, b),
+                      rocketPair ? static_cast<NxU32>(NX_NOTIFY_ON_START_TOUCH) : 0u)
                 << a << "," << b;
         }
     }

@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 
 #include "Engine.h"
+#include "GlWindow.h"
 #include "Physics.h"
 #include "Scene.h"
 
@@ -20,7 +21,7 @@ std::string fileText(const std::filesystem::path& path) {
 
 // The game's start-up up to the level, in the run directory.
 void startUp() {
-    openWindow();
+    GlWindow::open();
     Engine::getInstance()->physics = new Physics();
     new Scene();
 }

@@ -1,6 +1,7 @@
 // The physics wrapper on the physics stand-in, with models built by hand: no window needed.
 #include "Physics.h"
 
+#include "Engine.h"
 #include "FBXModel.h"
 #include "NxCooking.h"
 #include "Object3D.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
 #include <vector>
 
 // The test program links with the cooking library's lookup wrapped, so that the fetches can be counted.
@@ -188,6 +190,25 @@ TEST(PhysicsBodies, CapsuleControllersKnowTheirOwner) {
     EXPECT_EQ(controller->getUserData(), &owner);
     EXPECT_EQ(physics().createCapsuleController(&owner, 0.0f, 0.5f), nullptr);
     EXPECT_EQ(physics().createCapsuleController(&owner, 1.0f, -1.0f), nullptr);
+}
+
+// An object whose body the physics refuses goes on without it, moving freely; the log names it.
+TEST(PhysicsBodies, ObjectsGoOnWithoutARefusedBody) {
+    Engine::getInstance()->physics = &physics();
+    Object3D stray;
+    stray.setName("stray");
+    stray.createController(0.0f, 0.5f);
+    stray.createActor(0.1f, -0.2f);
+    EXPECT_EQ(stray.controller, nullptr);
+    EXPECT_EQ(stray.actor, nullptr);
+    const std::vector<std::string> lines = logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "no character controller for stray"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "no physics actor for stray"), lines.end());
+    stray.setControllerVelocity(Vector3D(1, 0, 0));
+    stray.moveController(0.1f);
+    stray.setVelocity(Vector3D(0, 0, 2));
+    stray.update(0.5f);
+    EXPECT_FLOAT_EQ(stray.position.z, 1.0f);
 }
 
 TEST(PhysicsScene, SceneSettings) {

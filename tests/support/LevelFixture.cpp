@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "Frustum.h"
+#include "GlWindow.h"
 #include "InputManager.h"
 #include "List.h"
 #include "Logfile.h"
@@ -11,7 +12,6 @@
 #include "Scene.h"
 #include "Settings.h"
 
-#include <GL/glut.h>
 #include <PerformanceCounterHook.h>
 
 #include <cmath>
@@ -22,9 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kWindowWidth = 640;
-constexpr int kWindowHeight = 480;
 
 // The counter behind the game's timer, in nanoseconds.
 LONGLONG counterNow = 0;
@@ -50,7 +47,7 @@ void removeRunDirectories() {
 LevelFixture buildLevel() {
     LevelFixture built;
     built.directory = prepareRunDirectory();
-    openWindow();
+    GlWindow::open();
     Settings* settings = new Settings(0);
     Logfile::getInstance()->write(settings->getValue("G_GAMEMODESTRING"));
     built.engine = Engine::getInstance();
@@ -65,8 +62,8 @@ LevelFixture buildLevel() {
     built.scene->init();
     built.engine->setSettings(settings);
     built.engine->loadSettings();
-    Engine::screenWidth = kWindowWidth;
-    Engine::screenHeight = kWindowHeight;
+    Engine::screenWidth = GlWindow::width;
+    Engine::screenHeight = GlWindow::height;
     built.renderer->reshape();
     return built;
 }
@@ -88,20 +85,10 @@ std::filesystem::path prepareRunDirectory() {
         std::filesystem::copy_file(asset.path(), directory / asset.path().filename());
     }
     std::ofstream(directory / "settings.ini")
-        << "G_GAMEMODESTRING=640x480:24\nI_MOUSE_SENSPITCH=1\nI_MOUSE_SENSYAW=1\nGAME_SPEED=1\n";
+        << "G_GAMEMODESTRING=800x600:24\nI_MOUSE_SENSPITCH=1\nI_MOUSE_SENSYAW=1\nGAME_SPEED=1\n";
     std::filesystem::current_path(directory);
     platform_os::setPerformanceCounterSource(fixtureCounter);
     return directory;
-}
-
-void openWindow() {
-    int argc = 1;
-    char name[] = "herder-test";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(kWindowWidth, kWindowHeight);
-    glutCreateWindow("herder test");
 }
 
 LevelFixture& level() {

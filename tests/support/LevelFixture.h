@@ -16,7 +16,7 @@ class Scene;
 
 // The real level, built once per test program from the demo assets the way the game's start-up builds
 // it (engine, physics, level, renderer with the physics debug data and a frustum, the level's second
-// stage, the settings), in a GLUT window of 640x480. In-process the game's objects are never torn
+// stage, the settings), in the tests' GLUT window (GlWindow). In-process the game's objects are never torn
 // down, so a program builds one level; ctest runs every case in a process of its own.
 //
 // Frame times are exact: the performance counter is the fixture's, set from before the level's timer
@@ -37,8 +37,6 @@ LevelFixture& level();
 // Makes the working directory a fresh temporary copy of the demo assets with a default "settings.ini",
 // and installs the fixture's counter. Returns the directory.
 std::filesystem::path prepareRunDirectory();
-// A GLUT window with a current context, as the game's start-up leaves it.
-void openWindow();
 
 // Moves the counter on by seconds: the next frame measures that much more time.
 void advanceClock(float seconds);
