@@ -2,13 +2,22 @@
 # The play command: installs what is missing, builds the game (Release), writes the demo assets and a
 # default settings.ini into run/ (a settings.ini already there is the player's and is kept), and
 # starts herder there.
+# With --headless, for a machine without a display: plays a short scripted session under a virtual X
+# server instead, writes its screenshots into run/screenshots/ and ends it with Escape.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-release"
 run="$root/run"
 
-if [[ -z "${DISPLAY:-}" ]]; then
-  echo "herder needs an X display: DISPLAY is not set (start it from a desktop session)" >&2
+headless=false
+case "${1:-}" in
+  --headless) headless=true ;;
+  "") ;;
+  *) echo "usage: scripts/play.sh [--headless]" >&2; exit 2 ;;
+esac
+
+if ! $headless && [[ -z "${DISPLAY:-}" ]]; then
+  echo "herder needs an X display: DISPLAY is not set (start it from a desktop session, or use --headless)" >&2
   exit 1
 fi
 
@@ -30,4 +39,7 @@ INI
 fi
 
 cd "$run"
+if $headless; then
+  exec "$root/scripts/headless-x.sh" "$root/scripts/play-session.sh" "$build/src/herder"
+fi
 exec "$build/src/herder"
