@@ -1,6 +1,7 @@
 // One full Engine::gameCycle (input, level update with physics and agents, drawing) on the demo level
 // under load: 20 wolves hunting the flock of six and two rocket explosions in flight, at 60 frames per
-// second. Run under the headless X server; the process CPU time counts the renderer's threads as well.
+// second, each frame followed by the buffer swap as in the game's display callback. Run under the
+// headless X server; the process CPU time counts the renderer's threads as well.
 #include "LevelFixture.h"
 
 #include "Object3D.h"
@@ -8,6 +9,7 @@
 #include "Rocket.h"
 #include "Scene.h"
 
+#include <GL/glut.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,8 +17,9 @@
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60;
-// An explosion's particles live 7 s: five seconds of frames keep both in flight throughout.
-constexpr int kFrames = 300;
+// Three seconds of frames, within the particles' life: the live_particles counter shows them still
+// flying at the end.
+constexpr int kFrames = 180;
 
 Rocket* lastRocket() {
     Rocket* found = nullptr;
@@ -54,6 +57,7 @@ void gameCycleUnderLoad(benchmark::State& state) {
     explodeAhead(scene, 3.0f);
     for (auto _ : state) {
         runFrame(kFrameTime);
+        glutSwapBuffers();
     }
     state.counters["wolves"] = scene->wolfCount;
     state.counters["sheep"] = scene->sheepCount;
