@@ -47,6 +47,10 @@ public:
     float time;
 
     HUD();
+    // The game's HUD lives until the process ends; a HUD that goes (in a test) takes its texts along.
+    ~HUD() override;
+    HUD(const HUD&) = delete;
+    HUD& operator=(const HUD&) = delete;
     void draw() override;
     void update(float dt) override;
     // A new buffer of 16 characters holding the decimal text of n; the caller frees it with delete[].

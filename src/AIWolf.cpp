@@ -8,6 +8,7 @@
 #include "NxControllerManager.h"
 #include "Physics.h"
 #include "Scene.h"
+#include "SpentObjects.h"
 
 #include <cstdlib>
 #include <string>
@@ -76,5 +77,6 @@ void AIWolf::die() {
     }
     controller = nullptr;
     scene->objects->detach(this);
+    keepSpent(this);
     alive = false;
 }

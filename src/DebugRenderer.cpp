@@ -29,6 +29,31 @@ struct DebugBatch {
     }
 };
 
+// The corners of each kind of element, each in the element's colour.
+void addCorners(DebugBatch& batch, const NxDebugPoint& point) {
+    batch.add(point.p, point.color);
+}
+
+void addCorners(DebugBatch& batch, const NxDebugLine& line) {
+    batch.add(line.p0, line.color);
+    batch.add(line.p1, line.color);
+}
+
+void addCorners(DebugBatch& batch, const NxDebugTriangle& triangle) {
+    batch.add(triangle.p0, triangle.color);
+    batch.add(triangle.p1, triangle.color);
+    batch.add(triangle.p2, triangle.color);
+}
+
+template <typename Element>
+void drawElements(const Element* elements, NxU32 count, GLenum mode) {
+    DebugBatch batch;
+    for (NxU32 i = 0; i < count; ++i) {
+        addCorners(batch, elements[i]);
+    }
+    batch.draw(mode);
+}
+
 } // namespace
 
 DebugRenderer::DebugRenderer() : renderable(nullptr) {}
@@ -48,29 +73,9 @@ void DebugRenderer::renderData(const NxDebugRenderable& record) {
     glLineWidth(1.0f);
     glDisable(GL_LIGHTING);
 
-    DebugBatch points;
-    const NxDebugPoint* pointArray = record.getPoints();
-    for (NxU32 i = 0; i < record.getNbPoints(); ++i) {
-        points.add(pointArray[i].p, pointArray[i].color);
-    }
-    points.draw(GL_POINTS);
-
-    DebugBatch lines;
-    const NxDebugLine* lineArray = record.getLines();
-    for (NxU32 i = 0; i < record.getNbLines(); ++i) {
-        lines.add(lineArray[i].p0, lineArray[i].color);
-        lines.add(lineArray[i].p1, lineArray[i].color);
-    }
-    lines.draw(GL_LINES);
-
-    DebugBatch triangles;
-    const NxDebugTriangle* triangleArray = record.getTriangles();
-    for (NxU32 i = 0; i < record.getNbTriangles(); ++i) {
-        triangles.add(triangleArray[i].p0, triangleArray[i].color);
-        triangles.add(triangleArray[i].p1, triangleArray[i].color);
-        triangles.add(triangleArray[i].p2, triangleArray[i].color);
-    }
-    triangles.draw(GL_TRIANGLES);
+    drawElements(record.getPoints(), record.getNbPoints(), GL_POINTS);
+    drawElements(record.getLines(), record.getNbLines(), GL_LINES);
+    drawElements(record.getTriangles(), record.getNbTriangles(), GL_TRIANGLES);
 
     glEnable(GL_LIGHTING);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -81,6 +81,12 @@ HUD::HUD() : fpsLabel("FPS: "), timeLabel("TIME: "), time(0.0f) {
     messageText->setDuration(3.0f);
 }
 
+HUD::~HUD() {
+    delete fpsText;
+    delete messageText;
+    delete timeText;
+}
+
 void HUD::draw() {
     begin2D();
     Object2D::draw();

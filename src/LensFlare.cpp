@@ -5,12 +5,15 @@
 #include "Engine.h"
 #include "Frustum.h"
 #include "Renderer.h"
+#include "SolidSphere.h"
 
-#include <GL/glut.h>
+#include <GL/gl.h>
 
 namespace {
 
 const float sunRadius = 5.0f;
+// An element's radius is this times its scale.
+const float flareUnitRadius = 5.0f;
 const int sunSlices = 20;
 const int flareSlices = 48;
 const float eyeRaise = 2.0f;
@@ -36,17 +39,13 @@ const FlareElement flareElements[] = {
     {1.0f, 1.7f, 0.5f, 0.5f, 0.7f, 0.5f},       {0.975f, 2.0f, 0.4f, 0.1f, 0.9f, 0.5f},
 };
 
-void drawSphere(float radius, int slices) {
-    glutSolidSphere(radius, slices, slices);
-}
-
 void drawSun(const Vector3D& position) {
     static const Color emit(1.0f, 0.7f, 0.3f, 0.5f);
     static const Color noEmit(0.0f, 0.0f, 0.0f, 0.0f);
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     glMaterialfv(GL_FRONT, GL_EMISSION, emit);
-    drawSphere(sunRadius, sunSlices);
+    drawSolidSphere(sunRadius, sunSlices);
     glMaterialfv(GL_FRONT, GL_EMISSION, noEmit);
     glPopMatrix();
 }
@@ -98,7 +97,7 @@ void LensFlare::drawElement(float r, float g, float b, float a, Vector3D positio
     const float diffuse[4] = {r * 1.5f, g * 1.3f, b * 0.6f, a * 0.3f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, diffuse);
-    drawSphere(scale * sunRadius, flareSlices);
+    drawSolidSphere(scale * flareUnitRadius, flareSlices);
     glMaterialfv(GL_FRONT, GL_AMBIENT, Engine::getInstance()->renderer->defaultAmbient);
     glPopMatrix();
 }

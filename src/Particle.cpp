@@ -7,6 +7,7 @@
 #include "Physics.h"
 #include "Renderer.h"
 #include "Scene.h"
+#include "SpentObjects.h"
 
 #include <GL/glut.h>
 
@@ -98,6 +99,7 @@ void Particle::destroy() {
     }
     actor = nullptr;
     levelObjects()->detach(this);
+    keepSpent(this);
 }
 
 ParticleSystem::ParticleSystem(float systemLifetime, int ratePerSecond, float particleLifetime,
@@ -178,4 +180,5 @@ void ParticleSystem::destroyAll() {
     }
     particles.clear();
     levelObjects()->detach(this);
+    keepSpent(this);
 }

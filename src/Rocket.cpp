@@ -5,6 +5,7 @@
 #include "NxPhysics.h"
 #include "Particle.h"
 #include "Physics.h"
+#include "SpentObjects.h"
 
 #include <GL/glut.h>
 
@@ -30,6 +31,7 @@ void Rocket::explode() {
     // The actor is gone once the step's reports are out; nothing may reach it through this pointer.
     actor = nullptr;
     objects->detach(this);
+    keepSpent(this);
 }
 
 SolidCube::SolidCube(float size) : size(size) {}

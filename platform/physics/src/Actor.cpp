@@ -59,7 +59,11 @@ void MaterialImpl::applyTo(btCollisionObject& object) const {
 ShapeImpl::ShapeImpl(ActorImpl& owner, const NxShapeDesc& desc, MeshBase* meshBase)
     : actor(owner), group(desc.group), local(toBt(desc.localPose)), mesh(meshBase) {
     userData = desc.userData;
-    if (desc.getType() == NX_SHAPE_CAPSULE) {
+    // The scene hands a mesh exactly to mesh and convex descriptors; everything else is a capsule.
+    if (mesh) {
+        shape = &mesh->collisionShape();
+        ++mesh->users;
+    } else {
         const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(desc);
         radius = capsule.radius;
         height = capsule.height;
@@ -71,9 +75,6 @@ ShapeImpl::ShapeImpl(ActorImpl& owner, const NxShapeDesc& desc, MeshBase* meshBa
             ownShape = std::make_unique<btCapsuleShape>(radius, height);
         }
         shape = ownShape.get();
-    } else {
-        shape = &mesh->collisionShape();
-        ++mesh->users;
     }
 }
 

@@ -38,7 +38,7 @@ private:
 
 class ShapeImpl : public NxShape {
 public:
-    // The mesh, when the descriptor names one, is already checked to belong to the SDK.
+    // The mesh, when the descriptor names one, is already checked to belong to the SDK; null for capsules.
     ShapeImpl(ActorImpl& owner, const NxShapeDesc& desc, MeshBase* mesh);
     ~ShapeImpl() override;
 

@@ -223,14 +223,14 @@ void ControllerImpl::downPass(Attempt& a, btScalar fall, btScalar probe, NxU32 a
 
 // What a landing stands on: the face just past the contact, found by a short ray down there. At an
 // edge the contact normal leans towards the capsule's axis, the more the further out the edge,
-// although the capsule rests on the face beyond it. On a face itself, the height is the face's under
-// the axis, so that a wide capsule touching a ramp with the side of its sphere is not taken as lifted
-// by the width of its sphere.
+// although the capsule rests on the face beyond it; the edge itself is where a step onto that face
+// is measured. On a face, that point is under the axis, so that a wide capsule touching a ramp with
+// the side of its sphere is not taken as lifted by the width of its sphere.
 ControllerImpl::Ground ControllerImpl::groundOf(const Hit& h, const btVector3& centre) const {
-    Ground ground{h.point.y(), h.normal};
     btVector3 outward = h.point - centre;
     outward.setY(0);
-    if (!h.actor || outward.length2() < SIMD_EPSILON) {
+    Ground ground{h.point, h.normal, outward.length2() < SIMD_EPSILON};
+    if (!h.actor || ground.underAxis) {
         return ground;
     }
     const btVector3 beyond = h.point + outward.normalized() * kEdgeProbe;
@@ -243,11 +243,26 @@ ControllerImpl::Ground ControllerImpl::groundOf(const Hit& h, const btVector3& c
     ground.normal = faceNormal;
     const bool onTheFace = faceNormal.dot(h.normal) > kSameFace;
     if (onTheFace && faceNormal.y() >= slopeLimit) {
-        const btVector3 across = centre - facePoint;
-        ground.height =
-            facePoint.y() - (faceNormal.x() * across.x() + faceNormal.z() * across.z()) / faceNormal.y();
+        const btVector3 underAxis(centre.x(), 0, centre.z());
+        ground.point = btVector3(centre.x(), heightOn(Ground{facePoint, faceNormal}, underAxis), centre.z());
+        ground.underAxis = true;
     }
     return ground;
+}
+
+// The height of a ground's plane at a point's place; ground too steep to stand on counts as level.
+btScalar ControllerImpl::heightOn(const Ground& g, const btVector3& point) const {
+    if (g.normal.y() < slopeLimit) {
+        return g.point.y();
+    }
+    const btVector3 across = point - g.point;
+    return g.point.y() - (g.normal.x() * across.x() + g.normal.z() * across.z()) / g.normal.y();
+}
+
+// How far a ground lies above the plane of the last one, where a step onto it is measured: walkable
+// faces that meet at a crease climb nothing there, whatever the size of the capsule.
+btScalar ControllerImpl::climbOnto(const Ground& g) const {
+    return g.point.y() - heightOn(lastGround, g.point);
 }
 
 bool ControllerImpl::rose(const Attempt& a, const btVector3& start) {
@@ -259,16 +274,20 @@ bool ControllerImpl::climbedTooFar(const Attempt& a, const btVector3& start) con
         return false;
     }
     const bool steep = a.ground.normal.y() < slopeLimit;
-    const bool aboveStep = onGround && a.ground.height - groundHeight > stepOffset + kClimbTolerance;
+    const bool aboveStep = onGround && climbOnto(a.ground) > stepOffset + kClimbTolerance;
     return steep || aboveStep;
 }
 
-// A landing that did not raise the controller climbed nothing, whatever the height of an edge it leans
-// against: the lower ground it stood on stays the measure of the next step up.
+// A landing that did not raise the controller climbed nothing, whatever the height of an edge (or a
+// steep face) it leans against: such ground is kept no higher than the last, so that the lower ground
+// stays the measure of the next step up. A face stood on under the axis is the ground, as it is.
 void ControllerImpl::rememberGround(const Attempt& a, const btVector3& start) {
     if (a.landed) {
-        const bool keepLower = onGround && !rose(a, start);
-        groundHeight = keepLower ? std::fmin(groundHeight, a.ground.height) : a.ground.height;
+        Ground next = a.ground;
+        if (onGround && !rose(a, start) && !next.underAxis) {
+            next.point -= kUp * std::fmax(climbOnto(next), btScalar(0));
+        }
+        lastGround = next;
     }
     onGround = a.landed;
 }

@@ -43,9 +43,12 @@ public:
     };
 
 private:
+    // The face stood on, as a plane: a point of it and its normal. The point is where a step onto it
+    // is measured: under the capsule's axis on a walkable face, else at the contact (on an edge).
     struct Ground {
-        btScalar height = 0; // of the face stood on, under the capsule's axis
+        btVector3 point{0, 0, 0};
         btVector3 normal{0, 1, 0};
+        bool underAxis = false; // the point lies under the axis
     };
     struct Attempt {
         btVector3 end;
@@ -65,6 +68,8 @@ private:
                   btScalar minDist) const;
     void downPass(Attempt& a, btScalar fall, btScalar probe, NxU32 activeGroups) const;
     Ground groundOf(const Hit& h, const btVector3& centre) const;
+    btScalar heightOn(const Ground& ground, const btVector3& point) const;
+    btScalar climbOnto(const Ground& ground) const;
     static bool rose(const Attempt& a, const btVector3& start);
     bool climbedTooFar(const Attempt& a, const btVector3& start) const;
     void rememberGround(const Attempt& a, const btVector3& start);
@@ -87,9 +92,9 @@ private:
     NxUserControllerHitReport* callback;
     void* userData;
     bool collision = true;
-    // Whether the last move landed, and the height of its ground, which the step offset is measured from.
+    // Whether the last move landed, and its ground, which the step offset is measured from.
     bool onGround = false;
-    btScalar groundHeight = 0;
+    Ground lastGround;
     // The capsule grown by the skin width: where it touches, the controller stops.
     btCapsuleShape sweepShape;
 };

@@ -14,12 +14,24 @@ const NxReal kHalfHeight = kHeight / 2 + kRadius;
 
 int player, wolf, sheep, rocket;
 
-// A plane that rises in +x at the given angle from x = 0 on, with flat ground before it.
-MeshGeometry slope(NxReal degrees) {
+// Where a slope may turn steeper or flatter: its two faces meet in a crease along x = 3.
+constexpr NxReal kCreaseX = 3;
+
+NxReal radians(NxReal degrees) {
+    return degrees * kPi / 180;
+}
+
+// Flat ground, then from x = 0 on a slope that rises in +x at the given angle, turned by the given
+// degrees at the crease (a face of its own even where it does not turn).
+MeshGeometry slope(NxReal degrees, NxReal turn = 0) {
     MeshGeometry g;
-    const NxReal length = 20, rise = length * std::tan(degrees * kPi / 180);
+    const NxReal creaseY = kCreaseX * std::tan(radians(degrees));
+    const NxReal length = 20, topY = creaseY + length * std::tan(radians(degrees + turn));
     g.quad(NxVec3(-30, 0, -30), NxVec3(-30, 0, 30), NxVec3(0, 0, 30), NxVec3(0, 0, -30));
-    g.quad(NxVec3(0, 0, -30), NxVec3(0, 0, 30), NxVec3(length, rise, 30), NxVec3(length, rise, -30));
+    g.quad(NxVec3(0, 0, -30), NxVec3(0, 0, 30), NxVec3(kCreaseX, creaseY, 30),
+           NxVec3(kCreaseX, creaseY, -30));
+    g.quad(NxVec3(kCreaseX, creaseY, -30), NxVec3(kCreaseX, creaseY, 30), NxVec3(kCreaseX + length, topY, 30),
+           NxVec3(kCreaseX + length, topY, -30));
     return g;
 }
 
@@ -96,23 +108,26 @@ struct Obstacle {
     bool isStep; // else a slope
     NxReal size; // the step's height or the slope's angle in degrees
     bool climbable;
+    NxReal turn = 0; // a slope's turn at the crease, in degrees (negative: it flattens)
 
-    MeshGeometry geometry() const { return isStep ? step(size) : slope(size); }
+    MeshGeometry geometry() const { return isStep ? step(size) : slope(size, turn); }
     // Where a capsule of sweep radius r (its radius plus the skin) standing on the ground first
     // touches the obstacle: the face of a step, its edge, or the slope.
     NxReal touchingX(NxReal r) const {
         if (!isStep) {
-            return -r * std::tan(size * kPi / 360);
+            return -r * std::tan(radians(size) / 2);
         }
         return size >= r ? -r : -std::sqrt(r * r - (r - size) * (r - size));
     }
-    // The height of the lowest point of a capsule of sweep radius r resting on the obstacle at x.
+    // The height of the lowest point of a capsule of sweep radius r resting on the obstacle at x, past
+    // a slope's crease.
     NxReal feetOnTop(NxReal x, NxReal r) const {
         if (isStep) {
             return size;
         }
-        const NxReal a = size * kPi / 180;
-        return x * std::tan(a) + r * (1 / std::cos(a) - 1);
+        const NxReal upper = radians(size + turn);
+        return kCreaseX * std::tan(radians(size)) + (x - kCreaseX) * std::tan(upper) +
+               r * (1 / std::cos(upper) - 1);
     }
 };
 
@@ -124,11 +139,19 @@ struct Capsule {
 
 // The player's, a sheep's and a wolf's capsules.
 const Capsule kCapsules[] = {{"Player", 2.0f, 0.5f}, {"Sheep", 0.5f, 1.0f}, {"Wolf", 1.0f, 2.0f}};
-const Obstacle kObstacles[] = {
-    {"RampOfThirtyDegrees", false, 30, true},  {"SlopeOfFiftyDegrees", false, 50, false},
-    {"SlopeOfSixtyDegrees", false, 60, false}, {"StepOfPointFour", true, 0.4f, true},
-    {"StepOfPointSix", true, 0.6f, false},     {"StepOfPointSeven", true, 0.7f, false},
-    {"StepOfPointEight", true, 0.8f, false}};
+// Walkable faces that meet at a crease, convex or concave, climb no step there, however wide the
+// capsule: the ramps that turn are climbed.
+const Obstacle kObstacles[] = {{"RampOfThirtyDegrees", false, 30, true},
+                               {"RampOfThirtyDegreesLevellingOut", false, 30, true, -30},
+                               {"RampOfFortyFourDegreesLevellingOut", false, 44, true, -44},
+                               {"RampOfFortyDegreesEasingToTwenty", false, 40, true, -20},
+                               {"RampOfTwentyDegreesSteepeningToForty", false, 20, true, 20},
+                               {"SlopeOfFiftyDegrees", false, 50, false},
+                               {"SlopeOfSixtyDegrees", false, 60, false},
+                               {"StepOfPointFour", true, 0.4f, true},
+                               {"StepOfPointSix", true, 0.6f, false},
+                               {"StepOfPointSeven", true, 0.7f, false},
+                               {"StepOfPointEight", true, 0.8f, false}};
 const int kMovesPerSecond[] = {30, 60, 144, 500};
 
 using WalkCase = std::tuple<Obstacle, Capsule, int>;

@@ -55,26 +55,12 @@ bool inLevelList(const Node* node) {
     return false;
 }
 
-namespace {
-
-std::vector<ParticleSystem*> particleSystems() {
-    std::vector<ParticleSystem*> systems;
-    for (Node* n : listNodes()) {
-        if (auto* system = dynamic_cast<ParticleSystem*>(n)) {
-            systems.push_back(system);
-        }
-    }
-    return systems;
-}
-
-} // namespace
-
 int particleSystemsInList() {
-    return static_cast<int>(particleSystems().size());
+    return static_cast<int>(nodesOfType<ParticleSystem>().size());
 }
 
 ParticleSystem* lastParticleSystem() {
-    const std::vector<ParticleSystem*> systems = particleSystems();
+    const std::vector<ParticleSystem*> systems = nodesOfType<ParticleSystem>();
     return systems.empty() ? nullptr : systems.back();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "LevelFixture.h"
 #include "Vector3D.h"
 
 #include <string>
+#include <vector>
 
 class AISheep;
 class AIWolf;
@@ -25,6 +27,18 @@ AIWolf* spawnWolf(Vector3D at, const std::string& name);
 
 // A rocket launched through the level from the point with the velocity.
 Rocket* launchRocket(Vector3D from, Vector3D velocity);
+
+// The nodes of the level's list that are of type T, in list order.
+template <typename T>
+std::vector<T*> nodesOfType() {
+    std::vector<T*> found;
+    for (Node* node : listNodes()) {
+        if (auto* typed = dynamic_cast<T*>(node)) {
+            found.push_back(typed);
+        }
+    }
+    return found;
+}
 
 bool inLevelList(const Node* node);
 int particleSystemsInList();

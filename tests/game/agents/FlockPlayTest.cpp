@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -75,7 +76,8 @@ TEST(FlockPlay, ASheepCalledWithNavigationOnWalksItsWaypointPathToThePlayer) {
     ASSERT_GT(frames, 0) << "the sheep did not finish its path";
     EXPECT_LT(nearestToWaypoint, 2.0f);
     EXPECT_LT(distance(sheep->position, callPoint), 2.0f);
-    RecordProperty("walk_seconds", std::to_string(frames / framesPerSecond));
+    std::printf("the sheep walked its path in %.2f s of game time\n",
+                static_cast<float>(frames) / framesPerSecond);
 }
 
 // The first wolf comes at the 30th tick of game time, hunts the sheep the generator picks, touches it
@@ -136,7 +138,8 @@ TEST(FlockPlay, ALedSheepIsReleasedInTheFrameAfterItsWolfDies) {
 TEST(FlockPlay, AWolfMadeWithNavigationOffKeepsFollowingWhenItIsSwitchedOn) {
     startWithNavigation(false, 9);
     runFrames(4, frameTime);
-    AIWolf* wolf = spawnWolf(level().scene->player->position + Vector3D(-15.0f, 10.0f, -15.0f), "wolf0");
+    // Far enough from the flock that it touches no sheep during the test.
+    AIWolf* wolf = spawnWolf(level().scene->player->position + Vector3D(15.0f, 10.0f, 25.0f), "wolf0");
     Object3D* prey = wolf->followed;
     ASSERT_NE(prey, nullptr);
     level().input->useWaypoints = true;
@@ -164,10 +167,11 @@ TEST(FlockPlay, TheFlockCalledToThePowerPlantWinsTheGame) {
             }
             return near >= 3;
         },
-        120.0f);
+        90.0f);
     ASSERT_GT(frames, 0) << "fewer than three sheep reached the power plant";
+    // The goal comes before the sheep in the object list: it sees their positions a frame later.
+    runFrame(frameTime);
     EXPECT_EQ(scene->hud->messageText->text, "you won the game. hooray. press ESC to exit.");
-    RecordProperty("win_seconds", std::to_string(frames / framesPerSecond));
     std::printf("the flock won after %.2f s of game time\n", static_cast<float>(frames) / framesPerSecond);
 }
 

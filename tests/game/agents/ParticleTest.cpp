@@ -131,6 +131,8 @@ TEST(ParticleSystem, ParticlesAgeTwiceAFrameAndAreHiddenWhenTheyDie) {
     EXPECT_FLOAT_EQ(first->age - bornAt, 1.0f);
     runFrames(6, 0.5f);
     EXPECT_FALSE(first->isAlive());
+    // It dies in the list's update, after its system looked at it; the system hides it next frame.
+    runFrame(sixtieth);
     EXPECT_FALSE(first->visible);
     EXPECT_TRUE(inLevelList(first));
 }

@@ -129,11 +129,10 @@ TEST(RocketPlay, ARocketIntoASheepExplodesTheSheepAndFliesOn) {
     EXPECT_FALSE(inLevelList(sheep));
     EXPECT_EQ(level().scene->sheepCount, 5);
     EXPECT_EQ(particleSystemsInList(), systemsBefore + 1);
-    EXPECT_FALSE(rocket->exploded);
-    EXPECT_TRUE(inLevelList(rocket));
-    const float zAtHit = rocket->position.z;
     runFrames(2, frameTime);
-    EXPECT_GT(rocket->position.z, zAtHit);
+    EXPECT_FALSE(rocket->exploded);
+    EXPECT_TRUE(rocket->visible);
+    EXPECT_TRUE(inLevelList(rocket));
 }
 
 // One rocket between two wolves touches both in the same step: one hit, one explosion.

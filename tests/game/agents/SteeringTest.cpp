@@ -271,7 +271,8 @@ TEST(Steering, FindPathWithoutANearestWaypointAtEitherEndGoesStraightToTheDestin
     expectPath(farSheep, {origin});
     EXPECT_EQ(farSheep->state, followPath);
 
-    AISheep* nearSheep = looseSheep(origin);
+    // Away from the origin it was made at, so that its first update does not count as an arrival.
+    AISheep* nearSheep = looseSheep(Vector3D(10.0f, 0.0f, 0.0f));
     nearSheep->findPath(farAway);
     expectPath(nearSheep, {farAway});
 

@@ -6,6 +6,7 @@
 #include "LevelFixture.h"
 #include "List.h"
 #include "Object3D.h"
+#include "Physics.h"
 #include "Renderer.h"
 #include "Scene.h"
 
@@ -66,10 +67,11 @@ struct WalkCase {
 TEST_F(EngineInputTest, WalkingKeysGiveTheControllerVelocity) {
     const float d = 2.4f;
     const WalkCase cases[] = {
-        {"", Vector3D(0, 0, 0), true},     {"w", Vector3D(0, 0, -d), false}, {"s", Vector3D(0, 0, d), false},
-        {"a", Vector3D(-d, 0, 0), false},  {"d", Vector3D(d, 0, 0), false},  {"wa", Vector3D(-d, 0, -d), false},
-        {"ws", Vector3D(0, 0, 0), false},  {"ad", Vector3D(0, 0, 0), false}, {"wsad", Vector3D(0, 0, 0), false},
-        {"sd", Vector3D(d, 0, d), false},
+        {"", Vector3D(0, 0, 0), true},      {"w", Vector3D(0, 0, -d), false},
+        {"s", Vector3D(0, 0, d), false},    {"a", Vector3D(-d, 0, 0), false},
+        {"d", Vector3D(d, 0, 0), false},    {"wa", Vector3D(-d, 0, -d), false},
+        {"ws", Vector3D(0, 0, 0), false},   {"ad", Vector3D(0, 0, 0), false},
+        {"wsad", Vector3D(0, 0, 0), false}, {"sd", Vector3D(d, 0, d), false},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -143,10 +145,12 @@ TEST_F(EngineInputTest, HorizontalMouseMotionToTheRightTurnsRight) {
 }
 
 // The launch velocity is 40 x facing + (0, 5 - 8 x camera offset, 0); the level hands it to the rocket's
-// actor as one push, so the velocity gained in the first step points the same way.
+// actor as one push, so the velocity gained in the first step points the same way. Each rocket starts
+// at its own place, clear of the one before.
 TEST_F(EngineInputTest, RocketLeavesAlongTheFacingTiltedByTheCameraOffset) {
     for (float offset : {0.0f, 1.0f}) {
         SCOPED_TRACE(offset);
+        player->setPosition(Vector3D(20.0f * offset, 5.0f, 0.0f));
         camera->heightOffset = offset;
         const int rockets = scene->rocketCount;
         input->leftClick = true;

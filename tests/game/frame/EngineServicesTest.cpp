@@ -1,7 +1,7 @@
 // The engine's services that need no level and no GL context.
 #include "Engine.h"
-#include "TempFolder.h"
 #include "Settings.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The renderer's fixed state, projection and camera placement, the camera's depth test and the lens
 // flare, in the real level's window.
+#include "Renderer.h"
 #include "Camera.h"
 #include "Engine.h"
 #include "Frustum.h"
@@ -7,7 +8,7 @@
 #include "LensFlare.h"
 #include "LevelFixture.h"
 #include "Object3D.h"
-#include "Renderer.h"
+#include "Physics.h"
 #include "Scene.h"
 
 #include "NxControllerManager.h"
@@ -45,6 +46,23 @@ void expectMatrixNear(const Matrix& expected, const Matrix& actual, double toler
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(expected.m[i], actual.m[i], tolerance) << "element " << i;
     }
+}
+
+struct Window {
+    GLdouble x, y, z;
+};
+
+// Where the world point lands in the window under the current matrices and viewport.
+Window project(const Vector3D& p) {
+    GLint viewport[4];
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    Window w{};
+    gluProject(p.x, p.y, p.z, modelview, projection, viewport, &w.x, &w.y, &w.z);
+    return w;
 }
 
 void expectVectorNear(const Vector3D& expected, const Vector3D& actual, float tolerance) {
@@ -152,7 +170,8 @@ TEST_F(RendererTest, CameraClampsItsHeightOffsetToThreeEitherWay) {
         float offset;
         float clamped;
     };
-    for (const Case c : {Case{5.0f, 3.0f}, Case{-7.0f, -3.0f}, Case{3.0f, 3.0f}, Case{-3.0f, -3.0f}, Case{1.5f, 1.5f}}) {
+    for (const Case c :
+         {Case{5.0f, 3.0f}, Case{-7.0f, -3.0f}, Case{3.0f, 3.0f}, Case{-3.0f, -3.0f}, Case{1.5f, 1.5f}}) {
         SCOPED_TRACE(c.offset);
         placePlayer(Vector3D(0.0f, 5.0f, 0.0f), Vector3D(0.0f, 0.0f, -1.0f));
         camera->heightOffset = c.offset;
@@ -200,17 +219,7 @@ protected:
         glEnable(GL_CULL_FACE);
     }
 
-    static double windowDepth(const Vector3D& p) {
-        GLint viewport[4];
-        GLdouble modelview[16];
-        GLdouble projection[16];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        GLdouble x, y, z;
-        gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &z);
-        return z;
-    }
+    static double windowDepth(const Vector3D& p) { return project(p).z; }
 };
 
 TEST_F(OcclusionTest, PointIsHiddenOnlyByDepthNearerByMoreThanOneThousandth) {
@@ -232,7 +241,8 @@ TEST_F(OcclusionTest, PointOutsideTheWindowOrBehindTheEyeIsNotHidden) {
     ASSERT_TRUE(camera->isOccluded(Vector3D(0.0f, 0.0f, -50.0f)));
     EXPECT_FALSE(camera->isOccluded(Vector3D(80.0f, 0.0f, -50.0f))) << "right of the window";
     EXPECT_FALSE(camera->isOccluded(Vector3D(0.0f, -80.0f, -50.0f))) << "below the window";
-    ASSERT_GT(windowDepth(Vector3D(0.0f, 0.0f, 12.0f)), 1.0) << "behind the eye projects beyond the far plane";
+    ASSERT_GT(windowDepth(Vector3D(0.0f, 0.0f, 12.0f)), 1.0)
+        << "behind the eye projects beyond the far plane";
     EXPECT_FALSE(camera->isOccluded(Vector3D(0.0f, 0.0f, 12.0f)));
     EXPECT_FALSE(camera->isOccluded(Vector3D(0.5f, 0.5f, 0.0f))) << "in the eye's plane";
 }
@@ -255,19 +265,13 @@ protected:
         glEnable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
 
     // The window pixel that the world point projects to.
     static std::pair<int, int> pixelOf(const Vector3D& p) {
-        GLint viewport[4];
-        GLdouble modelview[16];
-        GLdouble projection[16];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        GLdouble x, y, z;
-        gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &z);
-        return {static_cast<int>(x), static_cast<int>(y)};
+        const Window w = project(p);
+        return {static_cast<int>(w.x), static_cast<int>(w.y)};
     }
 
     static int windowLit() { return litPixels(0, 0, Engine::screenWidth, Engine::screenHeight); }
