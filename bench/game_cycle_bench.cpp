@@ -1,8 +1,8 @@
 // One full Engine::gameCycle (input, level update with physics and agents, drawing) on the demo level
 // under load: 20 wolves hunting the flock of six and two rocket explosions in flight, at 60 frames per
 // second, each frame followed by the buffer swap of the game's display callback and a glFinish, so that
-// the drawing is counted and not only its queueing. Run under the
-// headless X server; the process CPU time counts the renderer's threads as well.
+// the drawing is counted and not only its queueing. Run under the headless X server; the process CPU
+// time counts the renderer's threads as well.
 #include "LevelFixture.h"
 
 #include "Object3D.h"
