@@ -13,6 +13,7 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +32,8 @@ constexpr unsigned kSeed = 20261213;
 constexpr int kDefaultSeconds = 600;
 // Wolves come once every this many seconds of game time.
 constexpr int kWolfInterval = 30;
-// Progress is checked over this many seconds of frames. The level's clock drops what a frame carries
-// past the full second, so a second of game time can take one frame more than 60.
+// Progress is checked over this many seconds of frames; a stalled clock ends the run there. The level's clock
+// drops what a frame carries past the full second, so a second of game time can take one frame more than 60.
 constexpr int kProgressWindow = 10;
 constexpr int kMinTicksPerWindow = kProgressWindow - 1;
 
@@ -76,6 +77,17 @@ void scriptInput(InputManager* input, int frame) {
     }
 }
 
+struct CpuWindow {
+    double seconds = 0;
+    int frames = 0;
+
+    void add(double spent) {
+        seconds += spent;
+        ++frames;
+    }
+    double averageMs() const { return frames > 0 ? seconds * 1e3 / frames : 0.0; }
+};
+
 bool fail(const std::string& message) {
     std::fprintf(stderr, "soak: %s\n", message.c_str());
     return false;
@@ -110,38 +122,41 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: level_soak [SECONDS], at least %d\n", kProgressWindow);
         return 2;
     }
-    const int frames = seconds * kFramesPerSecond;
-    // The first and the last minute, or tenth of a shorter run.
-    const int measuredFrames = std::min(kFramesPerSecond * 60, frames / 10);
-    const int earlyMark = frames / 10;
+    // The first and the last minute of game time, or tenth of a shorter run.
+    const float measured = std::min(60.0f, seconds / 10.0f);
+    const float earlyMark = seconds / 10.0f;
 
     LevelFixture& game = level();
     InputManager* input = game.input;
     Scene* scene = game.scene;
     std::srand(kSeed);
 
-    double firstCpu = 0;
-    double lastCpu = 0;
+    CpuWindow first;
+    CpuWindow last;
     Sample early{};
+    bool earlyTaken = false;
     float ticksAtWindow = scene->gameTime;
     double walked = 0;
-    for (int frame = 0; frame < frames; ++frame) {
+    // The level's clock is the game time: the run ends when it has counted the seconds asked for.
+    for (int frame = 0; scene->gameTime < static_cast<float>(seconds); ++frame) {
         scriptInput(input, frame);
         const Vector3D before = scene->player->position;
+        const float gameTime = scene->gameTime;
         const double start = processCpuSeconds();
         runFrame(kFrameTime);
         glutSwapBuffers();
         const double spent = processCpuSeconds() - start;
         const Vector3D step = scene->player->position - before;
         walked += std::hypot(step.x, step.z);
-        if (frame < measuredFrames) {
-            firstCpu += spent;
+        if (gameTime < measured) {
+            first.add(spent);
         }
-        if (frame >= frames - measuredFrames) {
-            lastCpu += spent;
+        if (gameTime >= static_cast<float>(seconds) - measured) {
+            last.add(spent);
         }
-        if (frame + 1 == earlyMark) {
+        if (!earlyTaken && scene->gameTime >= earlyMark) {
             early = sample();
+            earlyTaken = true;
         }
         if ((frame + 1) % (kProgressWindow * kFramesPerSecond) == 0) {
             if (!checkProgress(ticksAtWindow, scene)) {
@@ -155,8 +170,7 @@ int main(int argc, char** argv) {
     printSample("at 10%", early);
     printSample("at the end", end);
     std::printf("CPU per frame: %.3f ms over the first %d frames, %.3f ms over the last %d\n",
-                firstCpu * 1e3 / measuredFrames, measuredFrames, lastCpu * 1e3 / measuredFrames,
-                measuredFrames);
+                first.averageMs(), first.frames, last.averageMs(), last.frames);
     std::printf("wolves %d, rockets fired %d, sheep left %d, the player walked %.0f units\n",
                 scene->wolfCount, scene->rocketCount, scene->sheepCount, walked);
     const int added = end.objects - early.objects;
