@@ -16,11 +16,7 @@ namespace {
 void sceneUpdate(benchmark::State& state) {
     Scene* scene = level().scene;
     runFrame(0.1f);
-    for (int wolf = 1; wolf <= 20; ++wolf) {
-        scene->gameTime = 30.0f * wolf - 1;
-        scene->secondTime = 0;
-        runFrame(1.0f);
-    }
+    bringWolves(20);
     const Vector3D above = scene->player->position + Vector3D(0, 1000, 0);
     for (int rocket = 0; rocket < 10; ++rocket) {
         scene->launchRocket(above + Vector3D(rocket * 5.0f, 0, 0), Vector3D(0, 40, -10), Vector3D(0, -16, 4));

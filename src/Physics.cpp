@@ -14,6 +14,13 @@ NxVec3 gravity(0.0f, -9.8f, 0.0f);
 
 namespace {
 
+// The report holds no state, so one serves every controller; a report of each controller's own would be
+// lost when a dead sheep or wolf releases its controller.
+NxUserControllerHitReport* sharedHitReport() {
+    static ControllerHitReport report;
+    return &report;
+}
+
 // Cooked level meshes; character controllers move against this group and the capsules'.
 constexpr NxCollisionGroup kLevelShapeGroup = 1;
 constexpr NxCollisionGroup kCapsuleShapeGroup = 2;
@@ -200,13 +207,8 @@ NxController* Physics::createCapsuleController(Object3D* owner, float height, fl
     if (!scene || !desc.isValid()) {
         return nullptr;
     }
-    // Each controller keeps its own report for the run; a report no controller took is not kept.
-    desc.callback = new ControllerHitReport();
-    NxController* controller = controllerManager->createController(scene, desc);
-    if (!controller) {
-        delete desc.callback;
-    }
-    return controller;
+    desc.callback = sharedHitReport();
+    return controllerManager->createController(scene, desc);
 }
 
 NxActor* Physics::createCapsuleActor(Object3D* owner, float height, float radius) {

@@ -112,6 +112,15 @@ void runFrames(int count, float seconds) {
     }
 }
 
+void bringWolves(int count) {
+    Scene* scene = level().scene;
+    for (int wolf = 0; wolf < count; ++wolf) {
+        scene->gameTime = 30.0f * static_cast<float>(scene->wolfCount + 1) - 1;
+        scene->secondTime = 0;
+        runFrame(1.0f);
+    }
+}
+
 std::vector<Node*> listNodes() {
     std::vector<Node*> nodes;
     Node* head = level().scene->objects->head;

@@ -43,6 +43,8 @@ void advanceClock(float seconds);
 // Moves the counter on by seconds, then runs one Engine::gameCycle, which measures that time.
 void runFrame(float seconds);
 void runFrames(int count, float seconds);
+// Brings count more wolves at once: each one-second frame ends on the next wolf's arrival time.
+void bringWolves(int count);
 
 // The object list from its head, in list order.
 std::vector<Node*> listNodes();

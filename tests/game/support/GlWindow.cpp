@@ -2,6 +2,34 @@
 
 #include <GL/glut.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+int collectName(dl_phdr_info* info, size_t, void* names) {
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+        static_cast<std::vector<std::string>*>(names)->push_back(info->dlpi_name);
+    }
+    return 0;
+}
+
+// GLUT closes the display when the program exits, and the GL driver unloads with it before
+// LeakSanitizer's check: the driver's leftovers would then be reported without a library name, and no
+// suppression could tell them from ours. Every library loaded once the context exists stays to the end.
+void keepLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(collectName, &names);
+    for (const std::string& name : names) {
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+} // namespace
+
 void GlWindow::open() {
     static bool opened = false;
     if (opened) {
@@ -16,6 +44,7 @@ void GlWindow::open() {
     glutCreateWindow("gl_test");
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    keepLibrariesLoaded();
     opened = true;
 }
 
