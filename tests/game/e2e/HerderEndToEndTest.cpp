@@ -150,13 +150,10 @@ TEST_F(HerderEndToEndTest, ScriptedSession) {
     EXPECT_LT(std::hypot(afterTurning.x - beforeTurning.x, afterTurning.z - beforeTurning.z), 0.5f);
 
     clickButtons("3 1 1");
-    std::this_thread::sleep_for(milliseconds(500));
     ASSERT_TRUE(run.running()) << run.errors();
 
     pressKeys("F4 F5 F6 F7 F8");
-    std::this_thread::sleep_for(milliseconds(500));
     pressKeys("F4 F5 F5 F6 F6 F7 F8");
-    std::this_thread::sleep_for(milliseconds(500));
     ASSERT_TRUE(run.running()) << run.errors();
 
     xdotool("keydown Escape");
