@@ -5,20 +5,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
 // A sanitizer's allocator replaces the C library's, and with it the heap there would be to reserve.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kLibraryHeap = true;
-#else
+#if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLibraryHeap = false;
+#else
+constexpr bool kLibraryHeap = true;
 #endif
 
 // The "THPeligible" value of the mapping that holds the address, -1 when there is none.
@@ -48,7 +45,9 @@ bool hugePagesOffered() {
 
 TEST(LoadingHeap, ModelSizedBuffersComeFromTheReserveAndStayThereWhenFreed) {
     ASSERT_EQ(reserveLoadingHeap(), kLibraryHeap);
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    if (!kLibraryHeap) {
+        return;
+    }
     const struct mallinfo2 before = mallinfo2();
     // The size of the terrain's model file, read whole.
     const std::size_t fileSize = std::size_t(3) << 20;
@@ -61,7 +60,6 @@ TEST(LoadingHeap, ModelSizedBuffersComeFromTheReserveAndStayThereWhenFreed) {
     }
     std::free(file);
     EXPECT_EQ(mallinfo2().arena, before.arena) << "freeing the buffer handed the reserve back";
-#endif
 }
 
 } // namespace
