@@ -1,6 +1,6 @@
 #include "LoadingHeap.h"
 
-// Also what tells the C library's name.
+// Any C library header also says which C library this is (__GLIBC__).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
