@@ -38,14 +38,12 @@ Section "Screen"
 EndSection
 CONF
 
-display=
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
-done
-[[ -n "$display" ]] || { echo "headless-x: no free display number" >&2; exit 1; }
-
-Xorg ":$display" -config "$work/xorg.conf" -noreset -nolisten tcp -logfile "$work/Xorg.log" \
-  >"$work/stdout" 2>&1 &
+# The server picks a free display number itself and writes it to fd 3 once it accepts connections.
+# Lock files in /tmp cannot tell: a server whose /tmp is another (a chroot, a container, systemd's
+# PrivateTmp) shares the abstract socket names, and two runs started at once would pick the same number.
+: >"$work/display"
+Xorg -displayfd 3 -config "$work/xorg.conf" -noreset -nolisten tcp -logfile "$work/Xorg.log" \
+  3>"$work/display" >"$work/stdout" 2>&1 &
 xpid=$!
 cleanup() {
   kill "$xpid" 2>/dev/null || true
@@ -54,11 +52,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for _ in $(seq 1 100); do
-  [[ -e /tmp/.X11-unix/X$display ]] && break
-  kill -0 "$xpid" 2>/dev/null || { echo "headless-x: Xorg failed to start" >&2; cat "$work/Xorg.log" >&2; exit 1; }
+failed() {
+  echo "headless-x: $1" >&2
+  cat "$work/Xorg.log" >&2
+  exit 1
+}
+started=false
+for _ in $(seq 1 300); do
+  if read -r display <"$work/display"; then
+    started=true
+    break
+  fi
+  kill -0 "$xpid" 2>/dev/null || failed "Xorg failed to start"
   sleep 0.1
 done
+$started || failed "Xorg did not start within 30 s"
 
 export DISPLAY=":$display"
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}

@@ -14,7 +14,14 @@ done <"$here/packages.txt"
 
 echo "Installing: ${missing[*]}"
 sudo_cmd=()
-((EUID == 0)) || sudo_cmd=(sudo)
+if ((EUID != 0)); then
+  # A Debian installed with a root password has no sudo.
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: installing needs root and sudo is not installed: run $0 as root" >&2
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

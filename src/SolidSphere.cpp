@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -11,11 +10,12 @@
 
 namespace {
 
-// A solid sphere with the vertices, normals and strips of glutSolidSphere(radius, slices, slices) (as many
-// stacks as slices), built once. glutSolidSphere recomputes its tables and allocates its arrays on every
-// call, and draws each strip from the whole client array, which the GL then copies once per strip. Here
-// each strip's arrays start at its first ring and its indices count from there, so the GL reads only the
-// strip's own two rings. Same vertices, same strips: the same pixels, with plain OpenGL 1.1 calls.
+// A solid sphere with the vertices, normals and triangles of glutSolidSphere(radius, slices, slices) (as
+// many stacks as slices), built once. glutSolidSphere recomputes its tables and allocates its arrays on
+// every call, and draws one strip per stack, so the GL copies and lights every ring twice (once for each
+// strip it borders) and sets up each strip as a draw of its own. Here the strips' triangles, corners in
+// the strips' order, go in one indexed draw over the shared vertices. Same vertices, same triangles: the
+// same pixels, with plain OpenGL 1.1 calls.
 class SphereMesh {
 public:
     SphereMesh(float radius, int slices) : slices(slices) {
@@ -36,13 +36,10 @@ public:
     void draw() const {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
-        const int stripLength = (slices + 1) * 2;
-        for (int strip = 0; strip < slices; ++strip) {
-            glVertexPointer(3, GL_FLOAT, 0, vertices.data() + 3 * stripBase[strip]);
-            glNormalPointer(GL_FLOAT, 0, normals.data() + 3 * stripBase[strip]);
-            glDrawElements(GL_TRIANGLE_STRIP, stripLength, GL_UNSIGNED_SHORT,
-                           indices.data() + strip * stripLength);
-        }
+        glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+        glNormalPointer(GL_FLOAT, 0, normals.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles.size()), GL_UNSIGNED_SHORT,
+                       triangles.data());
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
     }
@@ -84,48 +81,52 @@ private:
 
     // One strip per stack: the cap strips run between a pole and the nearest ring.
     void buildStrips() {
-        const GLushort southPole = static_cast<GLushort>(vertices.size() / 3 - 1);
+        const int southPole = static_cast<int>(vertices.size() / 3 - 1);
+        std::vector<GLushort> strip;
         for (int j = 0; j < slices; ++j) {
-            addPair(j + 1, 0);
+            addPair(strip, j + 1, 0);
         }
-        addPair(1, 0);
+        addPair(strip, 1, 0);
+        addStrip(strip);
         for (int i = 0; i < slices - 2; ++i) {
             const int offset = 1 + i * slices;
             for (int j = 0; j < slices; ++j) {
-                addPair(offset + j + slices, offset + j);
+                addPair(strip, offset + j + slices, offset + j);
             }
-            addPair(offset + slices, offset);
+            addPair(strip, offset + slices, offset);
+            addStrip(strip);
         }
         const int lastRing = 1 + (slices - 2) * slices;
         for (int j = 0; j < slices; ++j) {
-            addPair(southPole, lastRing + j);
+            addPair(strip, southPole, lastRing + j);
         }
-        addPair(southPole, lastRing);
-        rebaseStrips();
+        addPair(strip, southPole, lastRing);
+        addStrip(strip);
     }
 
-    void rebaseStrips() {
-        const size_t stripLength = (slices + 1) * 2;
-        for (auto first = indices.begin(); first != indices.end(); first += stripLength) {
-            const GLushort base = *std::min_element(first, first + stripLength);
-            for (auto index = first; index != first + stripLength; ++index) {
-                *index = static_cast<GLushort>(*index - base);
+    static void addPair(std::vector<GLushort>& strip, int a, int b) {
+        strip.push_back(static_cast<GLushort>(a));
+        strip.push_back(static_cast<GLushort>(b));
+    }
+
+    // The strip's triangles, each with its corners in the order the GL takes them from a strip (every
+    // second one with its first two swapped, which keeps the winding), so that each is set up and filled
+    // exactly as the strip's own would be. The strip is emptied for the next one.
+    void addStrip(std::vector<GLushort>& strip) {
+        for (size_t i = 0; i + 2 < strip.size(); ++i) {
+            if (i % 2 == 0) {
+                triangles.insert(triangles.end(), {strip[i], strip[i + 1], strip[i + 2]});
+            } else {
+                triangles.insert(triangles.end(), {strip[i + 1], strip[i], strip[i + 2]});
             }
-            stripBase.push_back(base);
         }
-    }
-
-    void addPair(int a, int b) {
-        indices.push_back(static_cast<GLushort>(a));
-        indices.push_back(static_cast<GLushort>(b));
+        strip.clear();
     }
 
     int slices;
     std::vector<float> vertices;
     std::vector<float> normals;
-    std::vector<GLushort> indices;
-    // The first vertex of each strip, where its arrays start.
-    std::vector<int> stripBase;
+    std::vector<GLushort> triangles;
 };
 
 } // namespace

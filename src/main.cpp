@@ -3,6 +3,7 @@
 #include "Engine.h"
 #include "Frustum.h"
 #include "InputManager.h"
+#include "LoadingHeap.h"
 #include "Logfile.h"
 #include "Physics.h"
 #include "Renderer.h"
@@ -88,6 +89,8 @@ void registerInputCallbacks() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything allocates, so that the GL driver's buffers come from the reserve too.
+    reserveLoadingHeap();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
     Settings* settings = new Settings(0);

@@ -72,10 +72,15 @@ bool KFbxImporter::Import(KFbxScene* scene) {
         error = "no scene, or no file initialised";
         return false;
     }
+    // The file's bytes live only as long as its import: a game keeps its importers for the whole run,
+    // and the level's files alone are several megabytes.
+    const std::vector<uint8_t> file = std::move(bytes);
+    bytes.clear();
+    initialized = false;
     try {
         scene->Replace(fbxscene::SceneBuilder::emptyScene());
         fbxdoc::Document document;
-        if (!fbxdoc::parseDocument(bytes, document, &error)) {
+        if (!fbxdoc::parseDocument(file, document, &error)) {
             return false;
         }
         scene->Replace(fbxscene::SceneBuilder::build(document));

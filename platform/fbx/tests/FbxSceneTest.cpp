@@ -350,6 +350,16 @@ TEST(FbxSceneRefusal, InitializeRefusesMissingAndForeignFiles) {
     EXPECT_EQ(KFbxScene::Create(nullptr, ""), nullptr);
 }
 
+// The importer lets the file's bytes go once they are imported, so a second import needs the file again.
+TEST(FbxSceneRefusal, EachImportUsesUpItsInitialize) {
+    Reader reader;
+    ASSERT_TRUE(reader.importText(oneMesh("")));
+    EXPECT_FALSE(reader.importer().Import(&reader.scene()));
+    EXPECT_STRNE(reader.importer().GetLastErrorString(), "");
+    EXPECT_TRUE(reader.importText(oneMesh(""))) << reader.importer().GetLastErrorString();
+    EXPECT_NE(reader.mesh("Shape"), nullptr);
+}
+
 TEST(FbxSceneNodes, TreeFollowsTheConnectionsAndAttributesTheirTypes) {
     Reader reader;
     const std::string objects = meshModel("M", kGeometry) + model("N", "Null") + model("L", "LimbNode") +
