@@ -1,7 +1,8 @@
 // Broken asset files and settings through the real executable: a broken model ends start-up with a
 // message naming it, a broken texture leaves its model untextured, and odd settings either play or end
-// with a message. Never a signal or a hang: every wait has a limit, and a game still running at the end
-// is killed by the harness and fails the case.
+// with a message. Never a signal, a hang or a sanitizer report: every wait has a limit, a game still
+// running at the end is killed by the harness and fails the case, and the harness fails a case whose game
+// wrote a sanitizer report (the sanitizer build's run of these tests).
 #include "HerderRun.h"
 
 #include <gtest/gtest.h>

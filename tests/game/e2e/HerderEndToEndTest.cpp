@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,10 @@ bool white(int r, int g, int b) {
 
 bool black(int r, int g, int b) {
     return r + g + b < 30;
+}
+
+bool lit(int r, int g, int b) {
+    return !black(r, g, b);
 }
 
 // The demo sky is a red evening sky; the ground near the herder is grass.
@@ -72,13 +77,18 @@ protected:
         EXPECT_LT(walked, seconds * unitsPerSecond * 1.25f) << key;
     }
 
-    // The first frames after the window maps may still be black.
-    Screenshot firstPicture() {
-        Screenshot shot = run.screenshot("start");
-        for (int attempt = 0; attempt < 50 && pixels(shot, black) > shot.width * shot.height / 2; ++attempt) {
+    // Takes screenshots until `measure` of one exceeds `least`, for ten seconds at most, and checks the
+    // last: a switch shows from the frame that reads its key on, the first frames after the window maps
+    // may still be black, and a frame of the sanitizer build with the physics shapes takes half a second.
+    Screenshot expectScreen(const char* what, const std::function<int(const Screenshot&)>& measure, int least,
+                            const std::string& name = "") {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        Screenshot shot = run.screenshot(name);
+        while (measure(shot) <= least && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(milliseconds(100));
-            shot = run.screenshot("start");
+            shot = run.screenshot(name);
         }
+        EXPECT_GT(measure(shot), least) << what;
         return shot;
     }
 
@@ -89,36 +99,38 @@ TEST_F(HerderEndToEndTest, ScriptedSession) {
     ASSERT_TRUE(run.waitUntilPlaying()) << run.errors();
     EXPECT_EQ(0u, run.log().rfind("1024x768:32\n", 0)) << "the log begins with the game-mode string";
 
-    const Screenshot start = firstPicture();
+    const int area = 1024 * screenHeight;
+    const Screenshot start = expectScreen(
+        "the level drawn", [](const Screenshot& shot) { return pixels(shot, lit); }, area / 2, "start");
     ASSERT_EQ(1024, start.width);
     ASSERT_EQ(screenHeight, start.height);
     EXPECT_GT(start.count(0, 0, 1024, 200, skyRed), 1024 * 200 / 2) << "the sky fills the top";
     EXPECT_GT(start.count(0, 450, 1024, screenHeight, grass), 1024 * 318 / 4) << "the ground below";
     EXPECT_GT(hudTextPixels(start, 200, 200), 30) << "LEVEL 1";
     EXPECT_LT(hudTextPixels(start, 20, 20), 5) << "no frame rate before F2";
+    EXPECT_LT(pixels(start, black), area / 20);
 
-    xdotool("key F2");
-    std::this_thread::sleep_for(milliseconds(500));
-    const Screenshot withFrameRate = run.screenshot("frame-rate");
-    EXPECT_GT(hudTextPixels(withFrameRate, 20, 20), 30) << "the frame rate after F2";
+    pressKeys("F2");
+    expectScreen(
+        "the frame rate after F2", [](const Screenshot& shot) { return hudTextPixels(shot, 20, 20); }, 30,
+        "frame-rate");
 
-    xdotool("key F3");
-    std::this_thread::sleep_for(milliseconds(500));
-    const Screenshot wireframe = run.screenshot("wireframe");
-    EXPECT_LT(pixels(start, black), 1024 * screenHeight / 20);
-    EXPECT_GT(pixels(wireframe, black), 1024 * screenHeight / 3) << "lines over the black background";
+    pressKeys("F3");
+    expectScreen(
+        "lines over the black background after F3",
+        [](const Screenshot& shot) { return pixels(shot, black); }, area / 3, "wireframe");
 
     // The shapes are drawn in pure white, which the textured level hardly has; the HUD's lines are left
     // out.
-    xdotool("key F3");
-    std::this_thread::sleep_for(milliseconds(500));
-    const Screenshot withoutShapes = run.screenshot();
-    xdotool("key F9");
-    std::this_thread::sleep_for(milliseconds(500));
-    const Screenshot shapes = run.screenshot("physics-shapes");
-    EXPECT_GT(pureWhiteAboveTheHud(shapes), pureWhiteAboveTheHud(withoutShapes) + 1000)
-        << "the lines of the physics shapes";
-    xdotool("key F9 F2");
+    pressKeys("F3");
+    const Screenshot withoutShapes = expectScreen(
+        "the filled level after F3 again", [](const Screenshot& shot) { return pixels(shot, lit); },
+        area - area / 20);
+    const int whiteWithoutShapes = pureWhiteAboveTheHud(withoutShapes);
+    pressKeys("F9");
+    expectScreen("the lines of the physics shapes after F9", pureWhiteAboveTheHud, whiteWithoutShapes + 1000,
+                 "physics-shapes");
+    pressKeys("F9 F2");
 
     // 2.4 x 5 units a second over open ground: right and back, forward towards the flock (20 units
     // ahead) and back; turning with the keys and the mouse leaves the herder where it is.
@@ -137,14 +149,11 @@ TEST_F(HerderEndToEndTest, ScriptedSession) {
     const Position afterTurning = run.markPosition();
     EXPECT_LT(std::hypot(afterTurning.x - beforeTurning.x, afterTurning.z - beforeTurning.z), 0.5f);
 
-    xdotool("click 3 click 1 click 1");
-    std::this_thread::sleep_for(milliseconds(500));
+    clickButtons("3 1 1");
     ASSERT_TRUE(run.running()) << run.errors();
 
-    xdotool("key F4 F5 F6 F7 F8");
-    std::this_thread::sleep_for(milliseconds(500));
-    xdotool("key F4 F5 F5 F6 F6 F7 F8");
-    std::this_thread::sleep_for(milliseconds(500));
+    pressKeys("F4 F5 F6 F7 F8");
+    pressKeys("F4 F5 F5 F6 F6 F7 F8");
     ASSERT_TRUE(run.running()) << run.errors();
 
     xdotool("keydown Escape");
@@ -156,7 +165,7 @@ TEST_F(HerderEndToEndTest, ScriptedSession) {
 
 TEST_F(HerderEndToEndTest, ReleasingPEndsTheGame) {
     ASSERT_TRUE(run.waitUntilPlaying()) << run.errors();
-    xdotool("key p");
+    pressKeys("p");
     EXPECT_EQ(0, run.waitForExit(milliseconds(10000)));
 }
 

@@ -17,8 +17,36 @@ using std::chrono::milliseconds;
 const char* const defaultSettings =
     "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=8\nI_MOUSE_SENSYAW=3\nGAME_SPEED=1\n";
 
+namespace {
+
+// What the sanitizer build preloads into the game, and only into the game; empty in other builds.
+const char* const gamePreload = HERDER_GAME_PRELOAD;
+
+const milliseconds startUpLimit(60000);
+const milliseconds markerLimit(10000);
+
+// One xdotool run for the whole sequence keeps the hold and the pause as long as written.
+void pressLikeAPlayer(const std::string& down, const std::string& up, const std::string& names) {
+    std::istringstream list(names);
+    std::string command;
+    for (std::string name; list >> name;) {
+        command += down + " " + name + " sleep 0.1 " + up + " " + name + " sleep 0.5 ";
+    }
+    xdotool(command);
+}
+
+} // namespace
+
 void xdotool(const std::string& arguments) {
     ASSERT_EQ(0, std::system(("xdotool " + arguments).c_str())) << arguments;
+}
+
+void pressKeys(const std::string& keys) {
+    pressLikeAPlayer("keydown", "keyup", keys);
+}
+
+void clickButtons(const std::string& buttons) {
+    pressLikeAPlayer("mousedown", "mouseup", buttons);
 }
 
 std::vector<Position> loggedPositions(const std::string& log) {
@@ -57,7 +85,8 @@ HerderRun::HerderRun(const std::optional<std::string>& settings, const Preparati
     }
     pid = fork();
     if (pid == 0) {
-        if (chdir(directory.c_str()) != 0 || freopen("stderr.txt", "w", stderr) == nullptr) {
+        if (chdir(directory.c_str()) != 0 || freopen("stderr.txt", "w", stderr) == nullptr ||
+            (gamePreload[0] != '\0' && setenv("LD_PRELOAD", gamePreload, 1) != 0)) {
             _exit(127);
         }
         execl(HERDER_EXECUTABLE, "herder", static_cast<char*>(nullptr));
@@ -87,6 +116,7 @@ int HerderRun::waitForExit(milliseconds limit) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             exited = true;
+            expectNoSanitizerReport();
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         std::this_thread::sleep_for(milliseconds(20));
@@ -94,14 +124,22 @@ int HerderRun::waitForExit(milliseconds limit) {
     return -1;
 }
 
+// A report fails the test whatever the exit status: the sanitizers end the game with status 1, which is
+// also what a refused start-up returns.
+void HerderRun::expectNoSanitizerReport() const {
+    static const std::regex report("SUMMARY: \\w+Sanitizer");
+    const std::string text = errors();
+    EXPECT_FALSE(std::regex_search(text, report)) << text;
+}
+
 bool HerderRun::running() {
     return !exited && waitForExit(milliseconds(0)) == -1;
 }
 
 bool HerderRun::waitUntilPlaying() {
-    for (int attempt = 0; attempt < 120 && running(); ++attempt) {
-        xdotool("key m");
-        std::this_thread::sleep_for(milliseconds(250));
+    const auto end = std::chrono::steady_clock::now() + startUpLimit;
+    while (running() && std::chrono::steady_clock::now() < end) {
+        pressKeys("m");
         if (!loggedPositions(log()).empty()) {
             return true;
         }
@@ -109,26 +147,23 @@ bool HerderRun::waitUntilPlaying() {
     return false;
 }
 
-// A press now and then leaves no line (seen about once in eight sessions, cause unknown), so the key is
-// pressed again after two seconds without one.
 Position HerderRun::markPosition() {
     const size_t before = loggedPositions(log()).size();
-    for (int press = 0; press < 10; ++press) {
-        xdotool("key m");
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const std::vector<Position> positions = loggedPositions(log());
-            if (positions.size() > before) {
-                return positions.back();
-            }
-            std::this_thread::sleep_for(milliseconds(100));
+    pressKeys("m");
+    const auto end = std::chrono::steady_clock::now() + markerLimit;
+    do {
+        const std::vector<Position> positions = loggedPositions(log());
+        if (positions.size() > before) {
+            return positions.back();
         }
-    }
+        std::this_thread::sleep_for(milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
     ADD_FAILURE() << "no position logged";
     return {0, 0, 0};
 }
 
 int HerderRun::quitWithEscape() {
-    xdotool("key Escape");
+    pressKeys("Escape");
     return waitForExit(milliseconds(20000));
 }
 

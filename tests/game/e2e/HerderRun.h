@@ -18,6 +18,16 @@ extern const char* const defaultSettings;
 // Runs xdotool with the arguments (a GoogleTest failure when it fails).
 void xdotool(const std::string& arguments);
 
+// The keys (xdotool's names, blank-separated) or mouse buttons (1 left, 3 right) one after another, each
+// pressed as a player presses it: held for a tenth of a second, then half a second before the next press.
+// The game acts on the state it polls once a frame, so a press and release that both fall between two
+// frames would go unseen. The pause matters as much: GLUT, told to ignore key repeat, reads a release
+// after which the same key is already down again as the repeat of a held key and drops it together with
+// the next press, so a second press that comes before the game has read the first one's release is lost.
+// Half a second is several frames even of the sanitizer build on two cores.
+void pressKeys(const std::string& keys);
+void clickButtons(const std::string& buttons);
+
 struct Position {
     float x, y, z;
 };
@@ -56,7 +66,7 @@ public:
 
     // Presses "m" until a marker's position shows in the log: the level is built and frames run.
     bool waitUntilPlaying();
-    // Presses "m" once more and returns the position it logs.
+    // Presses "m" once more and returns the position it logs (a GoogleTest failure when none comes).
     Position markPosition();
     // Releasing Escape ends the game; its exit status, -1 when it does not end.
     int quitWithEscape();
@@ -65,6 +75,8 @@ public:
     Screenshot screenshot(const std::string& name = "") const;
 
 private:
+    void expectNoSanitizerReport() const;
+
     TempFolder folder;
     std::filesystem::path directory;
     pid_t pid = -1;
