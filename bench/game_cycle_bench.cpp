@@ -10,7 +10,7 @@
 #include "Rocket.h"
 #include "Scene.h"
 
-#include <GL/glut.h>
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -58,7 +58,6 @@ void gameCycleUnderLoad(benchmark::State& state) {
     explodeAhead(scene, 3.0f);
     for (auto _ : state) {
         runFrame(kFrameTime);
-        glutSwapBuffers();
         glFinish();
     }
     state.counters["wolves"] = scene->wolfCount;

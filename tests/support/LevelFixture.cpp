@@ -14,6 +14,8 @@
 
 #include <PerformanceCounterHook.h>
 
+#include <GL/glut.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -100,10 +102,13 @@ void advanceClock(float seconds) {
     counterNow += static_cast<LONGLONG>(std::llround(static_cast<double>(seconds) * 1e9));
 }
 
+// The game's display callback: the cycle, then the swap. Without the swap the driver keeps queueing
+// every frame's drawing into the same back buffer.
 void runFrame(float seconds) {
     level();
     advanceClock(seconds);
     Engine::getInstance()->gameCycle();
+    glutSwapBuffers();
 }
 
 void runFrames(int count, float seconds) {

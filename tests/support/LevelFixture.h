@@ -40,7 +40,8 @@ std::filesystem::path prepareRunDirectory();
 
 // Moves the counter on by seconds: the next frame measures that much more time.
 void advanceClock(float seconds);
-// Moves the counter on by seconds, then runs one Engine::gameCycle, which measures that time.
+// Moves the counter on by seconds, then runs one frame as the display callback does: Engine::gameCycle,
+// which measures that time, and the buffer swap.
 void runFrame(float seconds);
 void runFrames(int count, float seconds);
 // Brings count more wolves at once: each one-second frame ends on the next wolf's arrival time.

@@ -2,16 +2,13 @@
 // input (walking circles, the flock called every 5 s, a rocket every 2 s), for the game time given in
 // seconds (ten minutes by default). Reports resident memory, CPU time per frame and the object count;
 // ends non-zero when the game stops making progress. A crash ends the program by itself.
-// Each frame is the game's display callback: the cycle, then the buffer swap that hands the drawing to
-// the driver.
+// Each frame is the fixture's runFrame, the game's display callback: the cycle, then the buffer swap.
 // Usage: level_soak [SECONDS]
 #include "LevelFixture.h"
 
 #include "InputManager.h"
 #include "Object3D.h"
 #include "Scene.h"
-
-#include <GL/glut.h>
 
 #include <algorithm>
 #include <cmath>
@@ -144,7 +141,6 @@ int main(int argc, char** argv) {
         const float gameTime = scene->gameTime;
         const double start = processCpuSeconds();
         runFrame(kFrameTime);
-        glutSwapBuffers();
         const double spent = processCpuSeconds() - start;
         const Vector3D step = scene->player->position - before;
         walked += std::hypot(step.x, step.z);
