@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -70,7 +71,9 @@ class BrokenModelTest : public HerderBadInputTest,
                         public ::testing::WithParamInterface<std::tuple<std::string, Damage>> {};
 
 TEST_P(BrokenModelTest, EndsStartUpWithAMessageNamingTheFile) {
-    const auto& [model, kind] = GetParam();
+    // Named, not bound: C++17 lets no lambda capture a structured binding, and clang holds to it.
+    const std::string& model = std::get<0>(GetParam());
+    const Damage kind = std::get<1>(GetParam());
     HerderRun run(defaultSettings, [&](const fs::path& directory) { damage(directory / model, kind); });
     EXPECT_EQ(1, run.waitForExit(milliseconds(60000))) << run.errors();
     const std::string message =
