@@ -120,10 +120,10 @@ TEST(ModelAssets, EveryDemoModelHoldsItsMeshMaterialTextureAndScale) {
     }
 }
 
-using Rgba = std::array<float, 4>;
+using Colour = std::array<float, 4>;
 
-Rgba frontMaterial(GLenum name) {
-    Rgba value;
+Colour frontMaterial(GLenum name) {
+    Colour value;
     glGetMaterialfv(GL_FRONT, name, value.data());
     return value;
 }
@@ -148,9 +148,9 @@ TEST(ModelAssets, OnlyTheMaterialValuesThatCountTakeTheObjectsPlace) {
     glPushMatrix();
     object.draw();
     glPopMatrix();
-    EXPECT_EQ(frontMaterial(GL_AMBIENT), (Rgba{0.1f, 0.2f, 0.3f, 1.0f}));
-    EXPECT_EQ(frontMaterial(GL_DIFFUSE), (Rgba{0.4f, 0.5f, 0.6f, 1.0f}));
-    EXPECT_EQ(frontMaterial(GL_SPECULAR), (Rgba{0.3f, 0.2f, 0.1f, 1.0f}));
+    EXPECT_EQ(frontMaterial(GL_AMBIENT), (Colour{0.1f, 0.2f, 0.3f, 1.0f}));
+    EXPECT_EQ(frontMaterial(GL_DIFFUSE), (Colour{0.4f, 0.5f, 0.6f, 1.0f}));
+    EXPECT_EQ(frontMaterial(GL_SPECULAR), (Colour{0.3f, 0.2f, 0.1f, 1.0f}));
     EXPECT_EQ(frontMaterial(GL_SHININESS)[0], 33.0f);
 }
 
