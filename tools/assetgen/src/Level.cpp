@@ -199,6 +199,14 @@ Nearby nearbyOn(const CoursePoint& a, const CoursePoint& b, double x, double z) 
             lerp(a.halfWidth, b.halfWidth, t), 1 - smoothstep(0, pastEnd, beyond)};
 }
 
+// How much more the ramp's floor weighs in a blend of floors than a level floor would: e-fold for
+// every half unit it stands above the ramp's foot.
+double rampLift(const Course& course, double floor) {
+    constexpr double perUnitOfHeight = 2;
+    const double foot = std::min(course.points[course.ramp].floor, course.points[course.ramp + 1].floor);
+    return std::exp(perUnitOfHeight * (floor - foot));
+}
+
 // The surface a course cuts into the open ground: its floor out to the half width, then a wall that
 // rises from the floor and rounds over into the open ground, both smoothly. A shallow cut gets a
 // walkable bank (where a ramp leaves the plateau or the way out meets the upland); from about 7 deep
@@ -216,18 +224,23 @@ double cutAlong(const Course& course, double x, double z, double open) {
     }
     // Inside a bend two segments are about as near: their floors blend, so that the floor has no
     // step where one takes over from the other. Past a segment's end its floor is the end's, and it
-    // takes no part, or it would hold back the slope of the segment that goes on from there.
+    // takes no part, or it would hold back the slope of the segment that goes on from there. The ramp's
+    // floor weighs the more the higher it stands above its foot: where the ramp meets a floor at a bend,
+    // that floor would otherwise drag the ramp's side down into a fold steeper than a ramp may be. Only
+    // the floor: the half width keeps the plain weights, so the walls stand where they did.
     constexpr double blend = 12;
-    double weights = 0, floor = 0, halfWidth = 0;
+    double weights = 0, floorWeights = 0, floor = 0, halfWidth = 0;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Nearby segment = nearbyOn(points[i], points[i + 1], x, z);
         const double closeness = std::max(0.0, 1 - (segment.distance - nearestDistance) / blend);
         const double weight = closeness * closeness * (i == nearest ? 1.0 : segment.alongness);
+        const double floorWeight = i == course.ramp ? weight * rampLift(course, segment.floor) : weight;
         weights += weight;
-        floor += weight * segment.floor;
         halfWidth += weight * segment.halfWidth;
+        floorWeights += floorWeight;
+        floor += floorWeight * segment.floor;
     }
-    floor /= weights;
+    floor /= floorWeights;
     halfWidth /= weights;
     const double depth = open - floor;
     if (depth <= 0) {
