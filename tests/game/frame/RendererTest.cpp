@@ -2,11 +2,14 @@
 // flare, in the real level's window.
 #include "Renderer.h"
 #include "Camera.h"
+#include "DebugRecord.h"
+#include "DebugRenderer.h"
 #include "Engine.h"
 #include "Frustum.h"
 #include "GlWindow.h"
 #include "LensFlare.h"
 #include "LevelFixture.h"
+#include "List.h"
 #include "Object3D.h"
 #include "Physics.h"
 #include "Scene.h"
@@ -151,7 +154,8 @@ TEST_F(RendererTest, ReshapeOf800By600SetsTheProjectionAndAFrustumOfRatioFourThi
     renderer->reshape();
 }
 
-TEST_F(RendererTest, CameraLooksFromBehindAndAboveThePlayerAndPlacesTheFrustumTheSameWay) {
+// The light is set before the view, so it keeps its place relative to the eye wherever the camera goes.
+TEST_F(RendererTest, CameraLooksFromBehindAndAboveThePlayerWithTheFrustumAndTheLightPlacedFromIt) {
     placePlayer(Vector3D(0.0f, 5.0f, 0.0f), Vector3D(0.0f, 0.0f, -2.0f));
     camera->heightOffset = 0.0f;
     renderer->render();
@@ -166,6 +170,55 @@ TEST_F(RendererTest, CameraLooksFromBehindAndAboveThePlayerAndPlacesTheFrustumTh
     expected.setCamDef(Vector3D(0.0f, 7.0f, 5.0f), Vector3D(0.0f, 7.0f, 0.0f), Vector3D(0.0f, 1.0f, 0.0f));
     expectVectorNear(expected.ntl, renderer->frustum->ntl, 1e-3f);
     expectVectorNear(expected.fbr, renderer->frustum->fbr, 1e-1f);
+
+    GLfloat light[4];
+    glGetLightfv(GL_LIGHT1, GL_POSITION, light);
+    EXPECT_EQ(70.0f, light[0]);
+    EXPECT_EQ(35.0f, light[1]);
+    EXPECT_EQ(70.0f, light[2]);
+    EXPECT_EQ(1.0f, light[3]);
+}
+
+// A level node that draws the shapes of a record through the debug drawing itself, so that its surface
+// lies at exactly the depth of the debug data, as the level's own surfaces lie under their outlines.
+class CoveringNode : public Node {
+public:
+    explicit CoveringNode(const NxDebugRenderable& shapes) : shapes(shapes) {}
+    void draw() override { DebugRenderer().renderData(shapes); }
+
+private:
+    const NxDebugRenderable& shapes;
+};
+
+// With F9 the debug data is drawn first, so where the level lies at its depth the level shows.
+TEST_F(RendererTest, TheLevelIsDrawnOverThePhysicsDebugData) {
+    placePlayer(Vector3D(0.0f, 5.0f, 0.0f), Vector3D(0.0f, 0.0f, -1.0f));
+    camera->heightOffset = 0.0f;
+    // Facing the eye at (0, 7, 5) from 2 in front of it, across the window's centre.
+    const NxVec3 a(-3.0f, 4.0f, 3.0f), b(3.0f, 4.0f, 3.0f), c(0.0f, 10.0f, 3.0f);
+    DebugRecord debugShapes;
+    debugShapes.triangles.push_back({a, b, c, 0xFF0000u});
+    DebugRecord levelSurface;
+    levelSurface.triangles.push_back({a, b, c, 0x00FF00u});
+    DebugRenderer debug;
+    debug.setRenderable(&debugShapes);
+    DebugRenderer* physicsDebug = renderer->debugRenderer;
+    renderer->debugRenderer = &debug;
+    renderer->debugDraw = true;
+    CoveringNode* surface = new CoveringNode(levelSurface);
+    fixture->scene->objects->attach(surface);
+    const int cx = Engine::screenWidth / 2;
+    const int cy = Engine::screenHeight / 2;
+
+    renderer->render();
+    EXPECT_EQ((Rgba{0, 255, 0, 255}), readPixel(cx, cy)) << "the level over the debug data";
+    surface->visible = false;
+    renderer->render();
+    EXPECT_EQ((Rgba{255, 0, 0, 255}), readPixel(cx, cy)) << "the debug data alone";
+
+    fixture->scene->objects->detach(surface);
+    renderer->debugDraw = false;
+    renderer->debugRenderer = physicsDebug;
 }
 
 TEST_F(RendererTest, CameraClampsItsHeightOffsetToThreeEitherWay) {
