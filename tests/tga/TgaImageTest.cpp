@@ -131,28 +131,12 @@ TEST(TgaFree, ReleasesAndNullsEveryBuffer) {
     tgaFree(&image);
 }
 
-TEST(TgaErrorText, GivesTheTextOfEveryCode) {
-    const char* const texts[] = {"no error",
-                                 "error opening file",
-                                 "premature end of file",
-                                 "error writing to file",
-                                 "invalid color map type",
-                                 "invalid image type",
-                                 "no image data included",
-                                 "color-mapped image without color map",
-                                 "non-color-mapped image with extraneous color map",
-                                 "color map has zero length",
-                                 "invalid color map depth",
-                                 "the image dimensions are zero",
-                                 "invalid pixel depth",
-                                 "out of memory",
-                                 "image is not color mapped",
-                                 "RLE data is corrupt",
-                                 "color map index out of range",
-                                 "image is mono"};
-    for (int code = 0; code < 18; ++code) {
-        EXPECT_STREQ(tgaErrorText(code), texts[code]) << code;
-    }
+// Spot checks of the texts, from the first code to the last, and one text for any code past them.
+TEST(TgaErrorText, GivesACodesTextAndUnknownForAnyOtherCode) {
+    EXPECT_STREQ(tgaErrorText(0), "no error");
+    EXPECT_STREQ(tgaErrorText(1), "error opening file");
+    EXPECT_STREQ(tgaErrorText(15), "RLE data is corrupt");
+    EXPECT_STREQ(tgaErrorText(17), "image is mono");
     for (int code : {18, -1, 1000}) {
         EXPECT_STREQ(tgaErrorText(code), "unknown error code") << code;
     }

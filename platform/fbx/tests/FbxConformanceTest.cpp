@@ -1,10 +1,9 @@
 // The real-world files of the shared fixture folder, read through the public API.
 #include "FbxSceneTestSupport.h"
+#include "ObjFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -54,45 +53,6 @@ TEST(FbxConformance, EveryFixtureImports) {
         EXPECT_TRUE(reader.importFixture(name)) << reader.importer().GetLastErrorString();
         EXPECT_NE(firstMeshChild(reader.root()), nullptr);
     }
-}
-
-struct ObjFile {
-    std::vector<KFbxVector4> positions;
-    std::vector<KFbxVector2> uvs;
-    std::vector<std::vector<std::pair<int, int>>> faces; // position and uv index of each corner, from 0
-};
-
-ObjFile readObj(const std::string& path) {
-    ObjFile obj;
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream words(line);
-        std::string kind;
-        words >> kind;
-        if (kind == "v") {
-            double x, y, z;
-            words >> x >> y >> z;
-            obj.positions.emplace_back(x, y, z);
-        } else if (kind == "vt") {
-            double u, v;
-            words >> u >> v;
-            obj.uvs.emplace_back(u, v);
-        } else if (kind == "f") {
-            std::vector<std::pair<int, int>> face;
-            std::string corner;
-            while (words >> corner) {
-                // "p", "p/t", "p/t/n" or "p//n": the UV index is -1 where the corner has none.
-                const size_t slash = corner.find('/');
-                const bool hasUv =
-                    slash != std::string::npos && slash + 1 < corner.size() && corner[slash + 1] != '/';
-                face.emplace_back(std::stoi(corner) - 1,
-                                  hasUv ? std::stoi(corner.substr(slash + 1)) - 1 : -1);
-            }
-            obj.faces.push_back(face);
-        }
-    }
-    return obj;
 }
 
 TEST(FbxConformance, MayaCubeIsTheSameInAllFiveEncodingsAndMatchesItsObj) {

@@ -190,8 +190,8 @@ protected:
         if (!haveFbxFixtures()) {
             GTEST_SKIP() << "no fixture folder " << fbxFixtureFolder();
         }
-        original_ = testfbx::readFixture(GetParam().file);
-        ASSERT_FALSE(original_.empty());
+        original = testfbx::readFixture(GetParam().file);
+        ASSERT_FALSE(original.empty());
     }
 
     static void parseSomehow(const std::vector<uint8_t>& file) {
@@ -202,26 +202,26 @@ protected:
         }
     }
 
-    std::vector<uint8_t> original_;
+    std::vector<uint8_t> original;
 };
 
 TEST_P(DamagedFixture, TruncatedAtAnyLengthParsesOrIsRefused) {
     std::vector<size_t> lengths;
-    for (size_t length = 0; length < 300 && length < original_.size(); ++length) {
+    for (size_t length = 0; length < 300 && length < original.size(); ++length) {
         lengths.push_back(length);
     }
     for (size_t step = 1; step <= 400; ++step) {
-        lengths.push_back(original_.size() * step / 401);
+        lengths.push_back(original.size() * step / 401);
     }
     for (size_t length : lengths) {
-        parseSomehow(std::vector<uint8_t>(original_.begin(), original_.begin() + length));
+        parseSomehow(std::vector<uint8_t>(original.begin(), original.begin() + length));
     }
 }
 
 TEST_P(DamagedFixture, FlippedBytesParseOrAreRefused) {
     uint32_t random = 12345;
     for (int trial = 0; trial < 400; ++trial) {
-        std::vector<uint8_t> file = original_;
+        std::vector<uint8_t> file = original;
         for (int flip = 0; flip < 1 + trial % 3; ++flip) {
             random = random * 1664525u + 1013904223u;
             file[(random >> 8) % file.size()] ^= uint8_t(1 + (random & 0x7f));

@@ -1,4 +1,5 @@
-// Imports FBX text or fixture files through the public API, for the scene tests.
+// Imports FBX text or fixture files through the public API, and builds the small hand-made files, for the
+// scene tests.
 #pragma once
 
 #include "Fixtures.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace scenetest {
 
@@ -86,5 +88,36 @@ inline std::string fbx7(const std::string& objects, const std::string& connectio
            "Definitions:  {\n" +
            definitions + "}\nObjects:  {\n" + objects + "}\nConnections:  {\n" + connections + "}\n";
 }
+
+// A triangle (0 1 2) and a quad (1 3 4 2) over five control points.
+inline const std::string kGeometry = "\t\tVertices: 0,0,0, 1,0,0, 0,1,0, 2,0,0, 2,1,0\n"
+                                     "\t\tPolygonVertexIndex: 0,1,-3,1,3,4,-3\n";
+
+// 6.x objects and connections, named as the file names them ("Model::" + name).
+std::string meshModel(const std::string& name, const std::string& body);
+std::string model(const std::string& name, const std::string& type, const std::string& body = "");
+std::string connect(const std::string& child, const std::string& parent);
+
+// A layer element with its modes and arrays; an empty index list leaves the index array out.
+std::string element(const std::string& type, const std::string& mapping, const std::string& reference,
+                    const std::string& directName, const std::string& direct, const std::string& index = "");
+// Layer 0, listing one element of each type.
+std::string layer(const std::vector<std::string>& types);
+
+// A 6.x file whose one mesh "Shape" has kGeometry and then the given body.
+std::string oneMesh(const std::string& body);
+
+// A 6.x file whose mesh "Shape" is skinned by one cluster, with the given body, linked to "Bone".
+std::string skinned(const std::string& clusterBody);
+
+// A 6.x take moving one model along x; a non-negative key count is written as the channel's KeyCount.
+std::string curveTake(const std::string& keys, int keyCount = -1);
+
+// A 7.x file whose model "Thing" has its x translation animated, in the stack "Swing", by a curve with
+// the given body; further objects follow the stack.
+std::string swingingThing(const std::string& curveBody, const std::string& swingBody,
+                          const std::string& moreObjects = "");
+
+void expectVector(const KFbxVector4& actual, double x, double y, double z, double tolerance = 1e-12);
 
 } // namespace scenetest

@@ -1,4 +1,5 @@
 #include "Particle.h"
+#include "AISheep.h"
 #include "AgentTestSupport.h"
 #include "Engine.h"
 #include "Frustum.h"
@@ -8,24 +9,41 @@
 #include "NxPhysics.h"
 #include "Physics.h"
 #include "Renderer.h"
+#include "Rocket.h"
 #include "Scene.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const float sixtieth = 1.0f / 60.0f;
 
-// An explosion as the game makes one, at the player's feet.
-ParticleSystem* explosion() {
+// What sets the two explosions apart: the lift added to every push, the particles' size and colour.
+struct Burst {
+    Vector3D lift;
+    float size;
+    Vector3D colour;
+};
+const Burst sheepBurst{Vector3D(0.0f, 0.5f, 0.0f), 1.0f, Vector3D(1.0f, 0.3f, 0.3f)};
+const Burst rocketBurst{Vector3D(0.0f, 0.2f, 0.0f), 0.4f, Vector3D(1.0f, 1.0f, 0.1f)};
+
+// An explosion of the given burst, at the player's feet: 400 particles a second for 0.2 s,
+// each living 7 s, the system 8 s.
+ParticleSystem* explosion(const Burst& burst = sheepBurst) {
     Scene* scene = level().scene;
-    auto* system = new ParticleSystem(8.0f, 400, 7.0f, Vector3D(0.0f, 0.5f, 0.0f));
+    auto* system = new ParticleSystem(8.0f, 400, 7.0f, burst.lift);
     system->emitDuration = 0.2f;
-    system->particleSize = 1.0f;
+    system->particleSize = burst.size;
+    system->colour = burst.colour;
     system->setPosition(scene->player->position);
     scene->objects->attach(system);
     return system;
@@ -98,6 +116,68 @@ TEST(ParticleSystem, AParticlesPushFollowsTheDrawsAndTheAngle) {
     EXPECT_FLOAT_EQ(force.x, (fx - 0.5f) * std::sin(a) * 2.0f * 4.0f);
     EXPECT_FLOAT_EQ(force.y, ((fy - 0.5f) * std::tan(a) + 1.5f) * 4.0f + 0.5f);
     EXPECT_FLOAT_EQ(force.z, (fz - 0.5f) * std::cos(a) * 2.0f * 4.0f);
+}
+
+// How many particles a system has emitted after each of its first frames (the one starting at its
+// emission time still emits), then every particle's push, size, colour and lifetime.
+// A particle as emitted: push x, y and z, size, colour r, g and b, lifetime.
+using Emitted = std::tuple<float, float, float, float, float, float, float, float>;
+std::pair<std::vector<int>, std::vector<Emitted>> emissionOf(ParticleSystem* system) {
+    srand(11);
+    std::vector<int> counts;
+    for (float dt : {0.2f, 0.01f, 0.01f}) {
+        system->update(dt);
+        counts.push_back(system->emittedCount);
+    }
+    std::vector<Emitted> particles;
+    for (const Particle* p : system->particles) {
+        particles.emplace_back(p->initialForce.x, p->initialForce.y, p->initialForce.z, p->size, p->colour.x,
+                               p->colour.y, p->colour.z, p->lifetime);
+    }
+    return {counts, particles};
+}
+
+// The particle system that the explosion adds to the level's list (unlinking the exploded object moves
+// the list's head, so the new system need not be the last).
+ParticleSystem* newSystemOf(const std::function<void()>& explode) {
+    const std::vector<ParticleSystem*> before = nodesOfType<ParticleSystem>();
+    explode();
+    for (ParticleSystem* system : nodesOfType<ParticleSystem>()) {
+        if (std::find(before.begin(), before.end(), system) == before.end()) {
+            return system;
+        }
+    }
+    return nullptr;
+}
+
+// A sheep goes up in a big red burst, a rocket in a small yellow one that rises less.
+TEST(ParticleSystem, ASheepAndARocketExplodeInTheirOwnBursts) {
+    level();
+    struct Case {
+        const char* name;
+        std::function<void()> explode;
+        Burst burst;
+    };
+    const Case cases[] = {
+        {"sheep", [] { static_cast<AISheep*>(level().scene->sheep[0])->explode(); }, sheepBurst},
+        {"rocket",
+         [] {
+             launchRocket(level().scene->player->position + Vector3D(0.0f, 30.0f, 0.0f), Vector3D())
+                 ->explode();
+         },
+         rocketBurst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem* burst = newSystemOf(c.explode);
+        ASSERT_NE(burst, nullptr);
+        const auto game = emissionOf(burst);
+        const auto expected = emissionOf(explosion(c.burst));
+        ASSERT_LT(expected.first[0], expected.first[1]) << "the second frame starts at the emission time";
+        ASSERT_EQ(expected.first[1], expected.first[2]) << "the third starts after it";
+        EXPECT_EQ(game.first, expected.first);
+        EXPECT_EQ(game.second, expected.second);
+    }
 }
 
 TEST(Particle, FadesToHalfItsOpacityAtHalfItsLifeAndDiesAfterItsLifetime) {
@@ -180,14 +260,35 @@ bool drawsAtCentre(Particle* p) {
     return pixel[0] > 0;
 }
 
-TEST(Particle, OutsideTheViewItIsNotDrawnWhateverTheCullingSwitch) {
+// Whatever the list draws after a particle is neither blended nor tinted by it: blending off, depth
+// writes on, no colour material, a white colour and the plain grey front ambient.
+void expectStateOfTheSceneRestored() {
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    GLfloat ambient[4];
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(colour[c], 1.0f) << "colour " << c;
+        EXPECT_EQ(ambient[c], level().renderer->defaultAmbient[c]) << "front ambient " << c;
+    }
+}
+
+TEST(Particle, IsDrawnOnlyInTheViewWhateverTheCullingSwitchAndLeavesNoBlendOrTint) {
     runFrame(sixtieth);
     level().input->culling = false;
     const Vector3D inView = level().scene->player->position;
     auto* p = new Particle(inView, 7.0f, Vector3D(0.0f, 0.0f, 0.0f), 0.5f, Vector3D(1.0f, 1.0f, 0.1f));
     keep(p);
     ASSERT_NE(level().renderer->frustum->sphereInFrustum(inView, 2.0f), 0);
+    const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, black);
     EXPECT_TRUE(drawsAtCentre(p));
+    expectStateOfTheSceneRestored();
 
     const Vector3D behind = inView + Vector3D(0.0f, 5000.0f, 0.0f);
     ASSERT_EQ(level().renderer->frustum->sphereInFrustum(behind, 2.0f), 0);

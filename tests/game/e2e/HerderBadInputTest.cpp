@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -70,7 +71,9 @@ class BrokenModelTest : public HerderBadInputTest,
                         public ::testing::WithParamInterface<std::tuple<std::string, Damage>> {};
 
 TEST_P(BrokenModelTest, EndsStartUpWithAMessageNamingTheFile) {
-    const auto& [model, kind] = GetParam();
+    // Named, not bound: C++17 lets no lambda capture a structured binding, and clang holds to it.
+    const std::string& model = std::get<0>(GetParam());
+    const Damage kind = std::get<1>(GetParam());
     HerderRun run(defaultSettings, [&](const fs::path& directory) { damage(directory / model, kind); });
     EXPECT_EQ(1, run.waitForExit(milliseconds(60000))) << run.errors();
     const std::string message =
@@ -133,13 +136,17 @@ TEST_F(HerderBadInputTest, TexturesWithOverwrittenPixelsPlay) {
 struct SettingsCase {
     const char* name;
     std::optional<std::string> settings;
+    // The game-mode string as read: everything after the first "=", or "NULL" where the key cannot be
+    // read (no file, no such line, or a line too long for the reader).
+    const char* gameMode;
 };
 
 const std::string longLine = "G_GAMEMODESTRING=1024x768:32" + std::string(300, ' ') + "\n";
 
 class OddSettingsTest : public HerderBadInputTest, public ::testing::WithParamInterface<SettingsCase> {};
 
-// Either the game plays and ends cleanly on Escape, or it ends at once with a message and status 1.
+// Either the game plays and ends cleanly on Escape, or it ends at once with a message and status 1;
+// either way the log starts with the game-mode string as read.
 TEST_P(OddSettingsTest, PlayOrEndWithAMessage) {
     HerderRun run(GetParam().settings);
     if (run.waitUntilPlaying()) {
@@ -148,30 +155,43 @@ TEST_P(OddSettingsTest, PlayOrEndWithAMessage) {
         std::this_thread::sleep_for(milliseconds(300));
         xdotool("keyup w");
         EXPECT_EQ(0, run.quitWithEscape()) << run.errors();
-        return;
+    } else {
+        EXPECT_EQ(1, run.waitForExit(milliseconds(20000))) << run.errors();
+        EXPECT_FALSE(run.errors().empty());
     }
-    EXPECT_EQ(1, run.waitForExit(milliseconds(20000))) << run.errors();
-    EXPECT_FALSE(run.errors().empty());
+    const std::string log = run.log();
+    EXPECT_EQ(GetParam().gameMode, log.substr(0, log.find('\n'))) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, OddSettingsTest,
     ::testing::Values(
-        SettingsCase{"Missing", std::nullopt}, SettingsCase{"Empty", ""},
-        SettingsCase{"LongLine", longLine + "I_MOUSE_SENSPITCH=8\nI_MOUSE_SENSYAW=3\nGAME_SPEED=1\n"},
-        SettingsCase{"LongLineOfGarbage", std::string(400, 'x') + "\n" + defaultSettings},
+        SettingsCase{"Missing", std::nullopt, "NULL"}, SettingsCase{"Empty", "", "NULL"},
+        SettingsCase{"LongLine", longLine + "I_MOUSE_SENSPITCH=8\nI_MOUSE_SENSYAW=3\nGAME_SPEED=1\n", "NULL"},
+        SettingsCase{"LongLineOfGarbage", std::string(400, 'x') + "\n" + defaultSettings, "NULL"},
         SettingsCase{"KeysInAnotherOrder",
-                     "GAME_SPEED=1\nI_MOUSE_SENSYAW=3\nI_MOUSE_SENSPITCH=8\nG_GAMEMODESTRING=1024x768:32\n"},
-        SettingsCase{"Garbage", "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=abc\nI_MOUSE_SENSYAW=\n"
-                                "GAME_SPEED=1e999\n\x01\x02\xff=="},
-        SettingsCase{"HugeGameSpeed", "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=8\n"
-                                      "I_MOUSE_SENSYAW=3\nGAME_SPEED=1000000\n"},
-        SettingsCase{"NegativeMouseFactors", "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=-8\n"
-                                             "I_MOUSE_SENSYAW=-3\nGAME_SPEED=1\n"},
-        SettingsCase{"ZeroMouseFactors", "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=0\n"
-                                         "I_MOUSE_SENSYAW=0\nGAME_SPEED=0\n"},
-        SettingsCase{"GameModeGarbage", "G_GAMEMODESTRING=banana\nI_MOUSE_SENSPITCH=8\n"
-                                        "I_MOUSE_SENSYAW=3\nGAME_SPEED=1\n"}),
+                     "GAME_SPEED=1\nI_MOUSE_SENSYAW=3\nI_MOUSE_SENSPITCH=8\nG_GAMEMODESTRING=1024x768:32\n",
+                     "1024x768:32"},
+        SettingsCase{"Garbage",
+                     "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=abc\nI_MOUSE_SENSYAW=\n"
+                     "GAME_SPEED=1e999\n\x01\x02\xff==",
+                     "1024x768:32"},
+        SettingsCase{"HugeGameSpeed",
+                     "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=8\n"
+                     "I_MOUSE_SENSYAW=3\nGAME_SPEED=1000000\n",
+                     "1024x768:32"},
+        SettingsCase{"NegativeMouseFactors",
+                     "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=-8\n"
+                     "I_MOUSE_SENSYAW=-3\nGAME_SPEED=1\n",
+                     "1024x768:32"},
+        SettingsCase{"ZeroMouseFactors",
+                     "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=0\n"
+                     "I_MOUSE_SENSYAW=0\nGAME_SPEED=0\n",
+                     "1024x768:32"},
+        SettingsCase{"GameModeGarbage",
+                     "G_GAMEMODESTRING=banana\nI_MOUSE_SENSPITCH=8\n"
+                     "I_MOUSE_SENSYAW=3\nGAME_SPEED=1\n",
+                     "banana"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

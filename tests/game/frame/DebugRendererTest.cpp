@@ -1,29 +1,12 @@
 // The physics debug record drawn as coloured points, lines and triangles.
 #include "DebugRenderer.h"
+#include "DebugRecord.h"
 #include "GlWindow.h"
-
-#include "NxDebugRenderable.h"
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
-
-class Record : public NxDebugRenderable {
-public:
-    std::vector<NxDebugPoint> points;
-    std::vector<NxDebugLine> lines;
-    std::vector<NxDebugTriangle> triangles;
-
-    NxU32 getNbPoints() const override { return static_cast<NxU32>(points.size()); }
-    const NxDebugPoint* getPoints() const override { return points.data(); }
-    NxU32 getNbLines() const override { return static_cast<NxU32>(lines.size()); }
-    const NxDebugLine* getLines() const override { return lines.data(); }
-    NxU32 getNbTriangles() const override { return static_cast<NxU32>(triangles.size()); }
-    const NxDebugTriangle* getTriangles() const override { return triangles.data(); }
-};
 
 // Window pixels as world units: (x + 0.5, y + 0.5) is the centre of pixel (x, y).
 class DebugRendererTest : public ::testing::Test {
@@ -56,7 +39,7 @@ protected:
 };
 
 TEST_F(DebugRendererTest, DrawsPointsLinesAndTrianglesInTheirDecodedColours) {
-    Record record;
+    DebugRecord record;
     record.points.push_back({NxVec3(10.5f, 10.5f, 0.0f), 0x000000FFu});
     record.lines.push_back({NxVec3(100.0f, 50.5f, 0.0f), NxVec3(200.0f, 50.5f, 0.0f), 0xFF00FF00u});
     record.triangles.push_back({NxVec3(300.0f, 300.0f, 0.0f), NxVec3(500.0f, 300.0f, 0.0f),
@@ -74,7 +57,7 @@ TEST_F(DebugRendererTest, DrawsPointsLinesAndTrianglesInTheirDecodedColours) {
 }
 
 TEST_F(DebugRendererTest, EmptyRecordDrawsNothingAndLeavesLightingOnAndWhite) {
-    Record record;
+    DebugRecord record;
     DebugRenderer debug;
     debug.renderData(record);
     EXPECT_EQ(0, litPixels(0, 0, GlWindow::width, GlWindow::height));

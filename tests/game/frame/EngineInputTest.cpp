@@ -44,6 +44,11 @@ protected:
         scene->setFrameTime(0.1f);
     }
 
+    // The player's turn from facing -Z, in degrees counter-clockwise seen from above.
+    float turnedDegrees() const {
+        return std::atan2(-player->direction.x, -player->direction.z) * 180.0f / 3.14159265f;
+    }
+
     Vector3D walkingVelocity() {
         engine->handleInput();
         return player->controllerVelocity;
@@ -96,17 +101,35 @@ TEST_F(EngineInputTest, WalkingSpeedIsTwoPointFourAndDiagonalFasterByRootTwo) {
     EXPECT_NEAR(2.4f * std::sqrt(2.0f), walkingVelocity().length(), 1e-5f);
 }
 
-TEST_F(EngineInputTest, TurnKeysTurnByTwentyDegreesASecondOfFrameTime) {
-    scene->setFrameTime(0.5f);
+// Input comes first in a frame, so it turns by the time that the frame before measured.
+TEST_F(EngineInputTest, TurnKeysTurnByTwentyDegreesASecondOfThePreviousFrame) {
+    runFrame(0.5f);
     input->keyQ = true;
-    engine->handleInput();
-    const float turned = std::atan2(-player->direction.x, -player->direction.z) * 180.0f / 3.14159265f;
-    EXPECT_NEAR(10.0f, turned, 1e-3f) << "q turns left, counter-clockwise seen from above";
+    runFrame(0.1f);
+    EXPECT_NEAR(10.0f, turnedDegrees(), 1e-3f) << "q turns left, counter-clockwise seen from above";
     input->keyQ = false;
     input->keyE = true;
-    engine->handleInput();
-    EXPECT_NEAR(0.0f, player->direction.x, 1e-5f);
-    EXPECT_NEAR(-1.0f, player->direction.z, 1e-5f);
+    runFrame(0.25f);
+    EXPECT_NEAR(8.0f, turnedDegrees(), 1e-3f);
+}
+
+// A frame walks the player by the keys it reads, then draws it where that walk took it: the view looks
+// at the point 2 above the player's body from 5 behind.
+TEST_F(EngineInputTest, AFrameDrawsThePlayerWhereItsInputWalkedIt) {
+    runFrame(0.1f);
+    const NxVec3 before = player->controller->getActor()->getGlobalPosition();
+    input->keyW = true;
+    runFrame(0.1f);
+    const NxVec3 after = player->controller->getActor()->getGlobalPosition();
+    EXPECT_NEAR(1.2f, std::hypot(after.x - before.x, after.z - before.z), 0.1f) << "12 units a second";
+    GLfloat view[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, view);
+    const NxVec3 centre = after + NxVec3(0.0f, 2.0f, 0.0f);
+    for (int row = 0; row < 3; ++row) {
+        const float eye =
+            view[row] * centre.x + view[4 + row] * centre.y + view[8 + row] * centre.z + view[12 + row];
+        EXPECT_NEAR(row == 2 ? -5.0f : 0.0f, eye, 1e-3f) << "eye coordinate " << row;
+    }
 }
 
 TEST_F(EngineInputTest, VerticalMouseMotionMovesTheCameraInWholeTenthsOfItsProduct) {
@@ -138,8 +161,7 @@ TEST_F(EngineInputTest, HorizontalMouseMotionToTheRightTurnsRight) {
     input->dx = 50;
     scene->setFrameTime(0.1f);
     engine->handleInput();
-    const float turned = std::atan2(-player->direction.x, -player->direction.z) * 180.0f / 3.14159265f;
-    EXPECT_NEAR(-10.0f, turned, 1e-3f);
+    EXPECT_NEAR(-10.0f, turnedDegrees(), 1e-3f);
     engine->mouseSensYaw = 1;
     engine->mouseSensPitch = 1;
 }

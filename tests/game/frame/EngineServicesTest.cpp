@@ -36,6 +36,8 @@ TEST(EngineExtensionTest, NameCountsOnlyAsAWholeBlankSeparatedWord) {
     }
 }
 
+// Until main hands it a renderer the engine has no level, so the end-of-game message has nowhere to go
+// and is dropped.
 TEST(EngineTest, StartsWithFactorsOfOneAndTheClipPlanesAndNoVertexBuffersWithoutAContext) {
     Engine* engine = Engine::getInstance();
     EXPECT_EQ(1, engine->mouseSensPitch);
@@ -47,6 +49,9 @@ TEST(EngineTest, StartsWithFactorsOfOneAndTheClipPlanesAndNoVertexBuffersWithout
     EXPECT_FALSE(engine->vboSupported) << "without a GL context there is no extension string";
     EXPECT_EQ(1, Engine::zNear);
     EXPECT_EQ(10000, Engine::zFar);
+    EXPECT_EQ(nullptr, engine->levelHud());
+    engine->gameOver(true);
+    engine->gameOver(false);
 }
 
 TEST(EngineTest, LoadSettingsReadsTheThreeFactorsInFileOrder) {
@@ -82,14 +87,6 @@ TEST(EngineTest, KeysListedBeforeTheGameModeStringReadAsMissing) {
     EXPECT_EQ(0, engine->mouseSensYaw);
     EXPECT_EQ(0, engine->gameSpeed);
     engine->setSettings(nullptr);
-}
-
-TEST(EngineTest, GameOverWithoutALevelShowsNothingAndDoesNotCrash) {
-    Engine* engine = Engine::getInstance();
-    ASSERT_EQ(nullptr, engine->renderer);
-    EXPECT_EQ(nullptr, engine->levelHud());
-    engine->gameOver(true);
-    engine->gameOver(false);
 }
 
 TEST(LogPositionTest, WritesOneVectorLineInTheStreamsDefaultFloatForm) {

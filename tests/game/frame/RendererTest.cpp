@@ -2,11 +2,14 @@
 // flare, in the real level's window.
 #include "Renderer.h"
 #include "Camera.h"
+#include "DebugRecord.h"
+#include "DebugRenderer.h"
 #include "Engine.h"
 #include "Frustum.h"
 #include "GlWindow.h"
 #include "LensFlare.h"
 #include "LevelFixture.h"
+#include "List.h"
 #include "Object3D.h"
 #include "Physics.h"
 #include "Scene.h"
@@ -16,7 +19,10 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -148,7 +154,8 @@ TEST_F(RendererTest, ReshapeOf800By600SetsTheProjectionAndAFrustumOfRatioFourThi
     renderer->reshape();
 }
 
-TEST_F(RendererTest, CameraLooksFromBehindAndAboveThePlayerAndPlacesTheFrustumTheSameWay) {
+// The light is set before the view, so it keeps its place relative to the eye wherever the camera goes.
+TEST_F(RendererTest, CameraLooksFromBehindAndAboveThePlayerWithTheFrustumAndTheLightPlacedFromIt) {
     placePlayer(Vector3D(0.0f, 5.0f, 0.0f), Vector3D(0.0f, 0.0f, -2.0f));
     camera->heightOffset = 0.0f;
     renderer->render();
@@ -163,6 +170,55 @@ TEST_F(RendererTest, CameraLooksFromBehindAndAboveThePlayerAndPlacesTheFrustumTh
     expected.setCamDef(Vector3D(0.0f, 7.0f, 5.0f), Vector3D(0.0f, 7.0f, 0.0f), Vector3D(0.0f, 1.0f, 0.0f));
     expectVectorNear(expected.ntl, renderer->frustum->ntl, 1e-3f);
     expectVectorNear(expected.fbr, renderer->frustum->fbr, 1e-1f);
+
+    GLfloat light[4];
+    glGetLightfv(GL_LIGHT1, GL_POSITION, light);
+    EXPECT_EQ(70.0f, light[0]);
+    EXPECT_EQ(35.0f, light[1]);
+    EXPECT_EQ(70.0f, light[2]);
+    EXPECT_EQ(1.0f, light[3]);
+}
+
+// A level node that draws the shapes of a record through the debug drawing itself, so that its surface
+// lies at exactly the depth of the debug data, as the level's own surfaces lie under their outlines.
+class CoveringNode : public Node {
+public:
+    explicit CoveringNode(const NxDebugRenderable& shapes) : shapes(shapes) {}
+    void draw() override { DebugRenderer().renderData(shapes); }
+
+private:
+    const NxDebugRenderable& shapes;
+};
+
+// With F9 the debug data is drawn first, so where the level lies at its depth the level shows.
+TEST_F(RendererTest, TheLevelIsDrawnOverThePhysicsDebugData) {
+    placePlayer(Vector3D(0.0f, 5.0f, 0.0f), Vector3D(0.0f, 0.0f, -1.0f));
+    camera->heightOffset = 0.0f;
+    // Facing the eye at (0, 7, 5) from 2 in front of it, across the window's centre.
+    const NxVec3 a(-3.0f, 4.0f, 3.0f), b(3.0f, 4.0f, 3.0f), c(0.0f, 10.0f, 3.0f);
+    DebugRecord debugShapes;
+    debugShapes.triangles.push_back({a, b, c, 0xFF0000u});
+    DebugRecord levelSurface;
+    levelSurface.triangles.push_back({a, b, c, 0x00FF00u});
+    DebugRenderer debug;
+    debug.setRenderable(&debugShapes);
+    DebugRenderer* physicsDebug = renderer->debugRenderer;
+    renderer->debugRenderer = &debug;
+    renderer->debugDraw = true;
+    CoveringNode* surface = new CoveringNode(levelSurface);
+    fixture->scene->objects->attach(surface);
+    const int cx = Engine::screenWidth / 2;
+    const int cy = Engine::screenHeight / 2;
+
+    renderer->render();
+    EXPECT_EQ((Rgba{0, 255, 0, 255}), readPixel(cx, cy)) << "the level over the debug data";
+    surface->visible = false;
+    renderer->render();
+    EXPECT_EQ((Rgba{255, 0, 0, 255}), readPixel(cx, cy)) << "the debug data alone";
+
+    fixture->scene->objects->detach(surface);
+    renderer->debugDraw = false;
+    renderer->debugRenderer = physicsDebug;
 }
 
 TEST_F(RendererTest, CameraClampsItsHeightOffsetToThreeEitherWay) {
@@ -265,6 +321,8 @@ protected:
         glEnable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        // As the scene's objects leave it for the flare.
+        glDisable(GL_COLOR_MATERIAL);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
 
@@ -292,9 +350,17 @@ TEST_F(LensFlareTest, SunOutsideTheViewIsDrawnAloneAndLeavesBlendingAndDepthAlon
     EXPECT_EQ(0, windowLit());
 }
 
+// Drawn over the scene, the flare leaves the next frame's objects their plain grey front ambient.
 TEST_F(LensFlareTest, SunInViewDrawsTheFlareAcrossTheView) {
     look(Vector3D(0.0f, 0.0f, 0.0f), beside);
+    const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, black);
     renderer->lensFlare->render();
+    GLfloat ambient[4];
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(renderer->defaultAmbient[c], ambient[c]) << "front ambient " << c;
+    }
     const auto sunPixel = pixelOf(sun);
     EXPECT_GT(litPixels(sunPixel.first - 2, sunPixel.second - 2, 5, 5), 0);
     // Element 15 sits on the viewing axis, at the window's centre.
@@ -325,15 +391,156 @@ TEST_F(LensFlareTest, SunHiddenBehindTheSceneDrawsNoFlare) {
     EXPECT_EQ(0, windowLit());
 }
 
-TEST_F(LensFlareTest, LookingStraightAtTheSunDrawsEveryElementAtTheSun) {
-    look(Vector3D(0.0f, 0.0f, 0.0f), sun - Vector3D(0.0f, 2.0f, 0.0f));
-    renderer->lensFlare->render();
-    EXPECT_EQ(GL_NO_ERROR, glGetError());
-    const int cx = Engine::screenWidth / 2;
-    const int cy = Engine::screenHeight / 2;
-    const Rgba centre = readPixel(cx, cy);
-    EXPECT_GT(centre[0], 0);
-    EXPECT_EQ(25, litPixels(cx - 2, cy - 2, 5, 5));
+// The sixteen elements in drawing order: where each sits on the line from the sun (0) to the point on
+// the viewing axis as far from the eye as the sun (1), its scale (radius 5 times it) and its colour.
+struct FlareElement {
+    float factor;
+    float scale;
+    float r, g, b, a;
+};
+const FlareElement flareElements[] = {
+    {0.0f, 16.0f, 0.6f, 0.6f, 0.8f, 0.02f},     {0.0f, 16.0f, 0.6f, 0.6f, 0.8f, 0.05f},
+    {0.0f, 3.5f, 0.8f, 0.8f, 1.0f, 0.5f},       {0.1f, 0.6f, 0.9f, 0.6f, 0.4f, 0.5f},
+    {0.15f, 1.7f, 0.8f, 0.5f, 0.6f, 0.5f},      {0.175f, 0.83f, 0.9f, 0.2f, 0.1f, 0.5f},
+    {0.285f, 1.6f, 0.7f, 0.7f, 0.4f, 0.5f},     {0.2755f, 0.8f, 0.9f, 0.9f, 0.2f, 0.5f},
+    {0.4775f, 1.0f, 0.93f, 0.82f, 0.73f, 0.5f}, {0.49f, 1.4f, 0.7f, 0.6f, 0.5f, 0.5f},
+    {0.65f, 1.8f, 0.7f, 0.8f, 0.3f, 0.5f},      {0.63f, 1.4f, 0.4f, 0.3f, 0.2f, 0.5f},
+    {0.8f, 1.4f, 0.7f, 0.5f, 0.5f, 0.5f},       {0.7825f, 0.6f, 0.8f, 0.5f, 0.1f, 0.5f},
+    {1.0f, 1.7f, 0.5f, 0.5f, 0.7f, 0.5f},       {0.975f, 2.0f, 0.4f, 0.1f, 0.9f, 0.5f},
+};
+
+using Colour = std::array<float, 4>;
+
+// One sphere as the flare hands it to OpenGL, in world units.
+struct DrawnSphere {
+    Vector3D centre;
+    float radius;
+    Colour colour;
+};
+
+// The world box that the recording's orthographic view maps one to one onto a viewport of its size.
+const float recordedHalfSize = 300.0f;
+// The light model's ambient, the recording's only light: a sphere's colour is then its emission plus
+// its ambient material times this, its alpha its diffuse alpha.
+const float recordedAmbient = 0.5f;
+
+// Reads the feedback buffer's lit vertices; the vertices of one sphere share one colour, and each sphere
+// differs in colour from the one before.
+std::vector<DrawnSphere> spheresOf(const std::vector<GLfloat>& feedback, GLint values) {
+    std::vector<std::vector<Vector3D>> points;
+    std::vector<Colour> colours;
+    for (GLint i = 0; i < values;) {
+        if (static_cast<GLint>(feedback[i++]) != GL_POLYGON_TOKEN) {
+            ADD_FAILURE() << "unexpected feedback token";
+            break;
+        }
+        const GLint count = static_cast<GLint>(feedback[i++]);
+        for (GLint v = 0; v < count; ++v, i += 7) {
+            const Colour colour{feedback[i + 3], feedback[i + 4], feedback[i + 5], feedback[i + 6]};
+            if (colours.empty() || colours.back() != colour) {
+                colours.push_back(colour);
+                points.emplace_back();
+            }
+            points.back().push_back(Vector3D(feedback[i] - recordedHalfSize,
+                                             feedback[i + 1] - recordedHalfSize,
+                                             recordedHalfSize * (1.0f - 2.0f * feedback[i + 2])));
+        }
+    }
+    std::vector<DrawnSphere> spheres;
+    for (size_t s = 0; s < points.size(); ++s) {
+        Vector3D low = points[s][0];
+        Vector3D high = points[s][0];
+        for (const Vector3D& p : points[s]) {
+            low = Vector3D(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = Vector3D(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+        const Vector3D centre = (low + high) * 0.5f;
+        float radius = 0.0f;
+        for (const Vector3D& p : points[s]) {
+            radius = std::max(radius, (p - centre).length());
+        }
+        spheres.push_back({centre, radius, colours[s]});
+    }
+    return spheres;
+}
+
+// Runs the flare in feedback mode under the view that the last look placed, and returns its spheres in
+// drawing order.
+std::vector<DrawnSphere> recordFlare(LensFlare& flare) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glViewport(0, 0, static_cast<GLsizei>(2 * recordedHalfSize), static_cast<GLsizei>(2 * recordedHalfSize));
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-recordedHalfSize, recordedHalfSize, -recordedHalfSize, recordedHalfSize, -recordedHalfSize,
+            recordedHalfSize);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    for (GLenum light = GL_LIGHT0; light < GL_LIGHT0 + 8; ++light) {
+        glDisable(light);
+    }
+    const Colour ambient{recordedAmbient, recordedAmbient, recordedAmbient, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
+    const Colour black{0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black.data());
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, black.data());
+
+    std::vector<GLfloat> feedback(1 << 22);
+    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D_COLOR, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    flare.render();
+    const GLint values = glRenderMode(GL_RENDER);
+
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    EXPECT_GE(values, 0) << "the feedback buffer overflowed";
+    return spheresOf(feedback, values);
+}
+
+// The sun glows in its emission colour; each element has its place on the line through the view, its
+// size and its colour, the ambient material and diffuse alpha the colour gives. Looking straight at the
+// sun the line shrinks to the sun, and every element sits there.
+TEST_F(LensFlareTest, EachElementHasItsPlaceOnTheLineItsSizeAndItsColour) {
+    struct View {
+        const char* name;
+        Vector3D target;
+    };
+    for (const View& view :
+         {View{"beside the sun", beside}, View{"straight at the sun", sun - Vector3D(0, 2, 0)}}) {
+        SCOPED_TRACE(view.name);
+        look(Vector3D(0.0f, 0.0f, 0.0f), view.target);
+        const Vector3D eye(0.0f, 2.0f, 0.0f);
+        Vector3D axis = view.target + Vector3D(0.0f, 2.0f, 0.0f) - eye;
+        axis.normalize();
+        const Vector3D lineEnd = eye + axis * (sun - eye).length();
+
+        const std::vector<DrawnSphere> spheres = recordFlare(*renderer->lensFlare);
+        ASSERT_EQ(spheres.size(), 17u) << "the sun and sixteen elements";
+        expectVectorNear(sun, spheres[0].centre, 0.01f);
+        EXPECT_NEAR(spheres[0].radius, 5.0f, 0.01f);
+        const Colour emission{1.0f, 0.7f, 0.3f, 1.0f};
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(spheres[0].colour[c], emission[c], 1e-3f) << "sun colour " << c;
+        }
+        for (int k = 0; k < 16; ++k) {
+            SCOPED_TRACE(testing::Message() << "element " << k + 1);
+            const FlareElement& e = flareElements[k];
+            const DrawnSphere& drawn = spheres[k + 1];
+            expectVectorNear(sun + (lineEnd - sun) * e.factor, drawn.centre, 0.01f);
+            EXPECT_NEAR(drawn.radius, 5.0f * e.scale, 0.01f);
+            const Colour expected{1.5f * e.r * recordedAmbient, 1.3f * e.g * recordedAmbient,
+                                  0.6f * e.b * recordedAmbient, 0.3f * e.a};
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_NEAR(drawn.colour[c], expected[c], 1e-3f) << "colour " << c;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -21,6 +21,9 @@
 namespace {
 
 constexpr unsigned kSeed = 1234;
+// Where a wolf spawned after srand(kSeed) lands from the player: the C library's sequence gives its prey
+// (sheep 0) first, then -11 in z, then -15 in x.
+const Vector3D kWolfSpawnOffset(-15, 10, -11);
 
 float horizontalDistance(const Vector3D& a, const Vector3D& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -34,7 +37,9 @@ NxActor* fallingCapsule() {
     return actor;
 }
 
-// Fast frames only gather time; the frame that takes it past 0.025 s steps with all of it.
+// Fast frames only gather time; the frame that takes it past 0.025 s steps with all of it. A long frame
+// still steps once, in at most three fixed sub-steps: the time beyond them is dropped, so that a stall
+// does not fast-forward the world.
 TEST(LevelFrame, PhysicsStepsOnlyPastTheStepWithAllGatheredTime) {
     Scene* scene = level().scene;
     runFrame(0.1f);
@@ -47,6 +52,10 @@ TEST(LevelFrame, PhysicsStepsOnlyPastTheStepWithAllGatheredTime) {
     // Two fixed sub-steps of 0.025 s out of the 0.05625 s gathered; the last frame alone makes one.
     EXPECT_NEAR(capsule->getLinearVelocity().y, -9.8f * 0.05f, 1e-3f);
     EXPECT_FLOAT_EQ(scene->getFrameTime(), 0.03125f);
+
+    const float before = capsule->getLinearVelocity().y;
+    runFrame(0.5f);
+    EXPECT_NEAR(capsule->getLinearVelocity().y - before, -9.8f * 0.075f, 1e-3f) << "three sub-steps of 20";
 }
 
 TEST(LevelFrame, TheTickShowsTheFrameRateAndTheGameTime) {
@@ -76,6 +85,35 @@ TEST(LevelFrame, SlowFramesTickEverySecondFrameAndDropTheRest) {
     EXPECT_EQ(scene->hud->timeText->text, "TIME: 3");
 }
 
+// The level runs every animated model's clock once a frame with the frame time: one pose a frame
+// however many objects share the model (six sheep show one), even while none shows it (no wolf yet),
+// and a frame too short for a pose gathers its time.
+TEST(LevelFrame, AnimatedModelsStepOnePoseAFrame) {
+    Scene* scene = level().scene;
+    runFrame(0.1f);
+    std::vector<FBXModel*> animated;
+    std::vector<int> poses;
+    for (FBXModel* model : scene->models) {
+        if (model->animated) {
+            animated.push_back(model);
+            poses.push_back(model->frame);
+        }
+    }
+    ASSERT_EQ(animated.size(), 3u) << "the player, the sheep and the wolf";
+    runFrames(3, 0.02f);
+    for (std::size_t i = 0; i < animated.size(); ++i) {
+        SCOPED_TRACE(animated[i]->fileName);
+        EXPECT_EQ(animated[i]->frame, (poses[i] + 3) % animated[i]->frameCount);
+        EXPECT_EQ(animated[i]->animTime, 0.0f);
+    }
+    runFrame(0.01f);
+    for (std::size_t i = 0; i < animated.size(); ++i) {
+        SCOPED_TRACE(animated[i]->fileName);
+        EXPECT_EQ(animated[i]->frame, (poses[i] + 3) % animated[i]->frameCount);
+        EXPECT_FLOAT_EQ(animated[i]->animTime, 0.01f);
+    }
+}
+
 // The mouse motion of a frame is used by the input step and cleared once time has gathered.
 TEST(LevelFrame, AFrameWithTimeClearsTheMouseMotion) {
     runFrame(0.1f);
@@ -84,8 +122,8 @@ TEST(LevelFrame, AFrameWithTimeClearsTheMouseMotion) {
     EXPECT_FALSE(InputManager::getInstance()->mouseMoved);
 }
 
-// The first wolf comes with the 30th tick, named wolf0, 11 to 20 units toward -x and -z from the
-// player and 10 above, its draws after the wolf's own choice of prey; the next with the 60th.
+// The first wolf comes with the 30th tick, named wolf0, hunting the sheep of its first draw and standing
+// where the next two put it from the player, 10 above; the next comes with the 60th.
 TEST(LevelFrame, WolvesComeEveryThirtySecondsOfGameTime) {
     Scene* scene = level().scene;
     runFrames(29, 1.0f);
@@ -93,10 +131,6 @@ TEST(LevelFrame, WolvesComeEveryThirtySecondsOfGameTime) {
     EXPECT_EQ(scene->wolfCount, 0);
     const int nodesBefore = scene->objects->count();
 
-    std::srand(kSeed);
-    std::rand(); // the prey
-    const float z = static_cast<float>(std::rand() % 10 - 20);
-    const float x = static_cast<float>(std::rand() % 10 - 20);
     const Vector3D playerAt = scene->player->position;
     std::srand(kSeed);
     runFrame(1.0f);
@@ -107,11 +141,13 @@ TEST(LevelFrame, WolvesComeEveryThirtySecondsOfGameTime) {
     EXPECT_EQ(wolf->model, scene->wolfModel);
     EXPECT_FLOAT_EQ(wolf->yawOffset, 90.0f);
     EXPECT_FLOAT_EQ(wolf->boundingRadius, 0.0f) << "wolves are never culled";
+    EXPECT_EQ(wolf->followed, scene->sheep[0]);
     ASSERT_NE(wolf->controller, nullptr);
     const NxExtendedVec3& centre = wolf->controller->getPosition();
-    EXPECT_NEAR(centre.x, playerAt.x + x, 1e-4);
-    EXPECT_NEAR(centre.y, playerAt.y + 10 + 0.5, 1e-4) << "the spawn point is free at the start";
-    EXPECT_NEAR(centre.z, playerAt.z + z, 1e-4);
+    const Vector3D spawn = playerAt + kWolfSpawnOffset;
+    EXPECT_NEAR(centre.x, spawn.x, 1e-4);
+    EXPECT_NEAR(centre.y, spawn.y + 0.5, 1e-4) << "the spawn point is free at the start";
+    EXPECT_NEAR(centre.z, spawn.z, 1e-4);
     EXPECT_EQ(wolf->controller->getActor()->getGroup(), 2);
     EXPECT_EQ(wolf->controller->getActor()->userData, wolf);
     EXPECT_EQ(wolf->controller->getUserData(), wolf);
@@ -150,13 +186,7 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
         SCOPED_TRACE(spot.where);
         scene->player->controller->setPosition(spot.player);
         runFrame(0.1f);
-        const Vector3D playerAt = scene->player->position;
-
-        std::srand(kSeed);
-        std::rand(); // the prey
-        const float z = static_cast<float>(std::rand() % 10 - 20);
-        const float x = static_cast<float>(std::rand() % 10 - 20);
-        const Vector3D spawn = playerAt + Vector3D(x, 10, z);
+        const Vector3D spawn = scene->player->position + kWolfSpawnOffset;
         const float surface = levelSurfaceAt(spawn.x, spawn.z);
         ASSERT_LT(spawn.y - 2, surface) << "the spawn point lies in the rock here";
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -141,6 +142,43 @@ TEST(ObjectDrawing, CullingSkipsOnlyObjectsWithARadiusOutsideTheView) {
         EXPECT_EQ(drawReachesOpenGl(object), c.drawn);
     }
     input->culling = culling;
+}
+
+// What a drawing hands to OpenGL, read back in feedback mode: window positions of every vertex.
+std::vector<float> feedbackOf(Object3D& object) {
+    std::vector<float> buffer(1 << 18);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    glPushMatrix();
+    object.draw();
+    glPopMatrix();
+    const GLint used = glRenderMode(GL_RENDER);
+    EXPECT_GT(used, 0) << "nothing drawn, or more than the buffer holds";
+    buffer.resize(used > 0 ? used : 0);
+    return buffer;
+}
+
+// A character standing still shows its model's first pose, whatever pose the shared model's clock has
+// reached; a moving one shows the clock's pose.
+TEST(ObjectDrawing, IdleAnimatedObjectsShowTheFirstPose) {
+    Scene* scene = level().scene;
+    FBXModel* model = scene->wolfModel;
+    ASSERT_TRUE(model->animated);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Object3D character;
+    character.setModel(model);
+    character.position = Vector3D(0, -1, -12);
+    model->frame = 8;
+
+    character.idlePose = true;
+    const std::vector<float> standing = feedbackOf(character);
+    character.idlePose = false;
+    const std::vector<float> running = feedbackOf(character);
+    model->frame = 0;
+    const std::vector<float> firstPose = feedbackOf(character);
+    EXPECT_TRUE(standing == firstPose);
+    EXPECT_FALSE(running == firstPose) << "pose 8 is not the first";
 }
 
 std::array<float, 4> material(GLenum face, GLenum name) {

@@ -2,6 +2,7 @@
 // bake, the clock and the blend that the animated routines draw.
 #include "Fixtures.h"
 #include "ModelTestSupport.h"
+#include "ObjFile.h"
 #include "SkinFixture.h"
 #include "TempFolder.h"
 
@@ -12,11 +13,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -147,30 +148,13 @@ TEST_F(ModelAnimation, AnAnimatedModelWithoutASkinnedTakeRepeatsItsBindPose) {
     }
 }
 
-struct ObjReference {
-    std::vector<KFbxVector4> points;
-    bool badOrder = false;
-    double tolerance = 0.0;
-};
-
-ObjReference readObj(const std::string& path) {
-    ObjReference reference;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string key;
-        words >> key;
-        if (key == "v") {
-            double x, y, z;
-            words >> x >> y >> z;
-            reference.points.emplace_back(x, y, z);
-        } else if (line.rfind("# ufbx:bad_order", 0) == 0) {
-            reference.badOrder = true;
-        } else if (line.rfind("# ufbx:tolerance=", 0) == 0) {
-            reference.tolerance = std::stod(line.substr(17));
-        }
+// The reference's vertices as the skinning's vectors.
+std::vector<KFbxVector4> vectorsOf(const std::vector<std::array<double, 3>>& positions) {
+    std::vector<KFbxVector4> vectors;
+    for (const std::array<double, 3>& p : positions) {
+        vectors.emplace_back(p[0], p[1], p[2]);
     }
-    return reference;
+    return vectors;
 }
 
 double distance(const KFbxVector4& a, const KFbxVector4& b) {
@@ -228,26 +212,25 @@ TEST_F(ModelAnimation, SkinningMatchesTheExportersReferences) {
         for (int i = 0; i < model->polygonVertexCount; ++i) {
             world.push_back(meshGlobal.MultT(KFbxVector4(flat[3 * i], flat[3 * i + 1], flat[3 * i + 2])));
         }
-        const ObjReference reference = readObj(modeltest::fixturePath(r.obj));
-        const double tolerance =
-            reference.tolerance > 0 ? reference.tolerance : 0.001 * size(reference.points);
+        const ObjFile reference = readObj(modeltest::fixturePath(r.obj));
+        const std::vector<KFbxVector4> points = vectorsOf(reference.positions);
+        const double tolerance = reference.tolerance > 0 ? reference.tolerance : 0.001 * size(points);
         if (reference.badOrder) {
-            for (size_t e = 0; e < reference.points.size(); ++e) {
+            for (size_t e = 0; e < points.size(); ++e) {
                 double nearest = 1e300;
                 for (const KFbxVector4& p : world) {
-                    nearest = std::min(nearest, distance(p, reference.points[e]));
+                    nearest = std::min(nearest, distance(p, points[e]));
                 }
                 ASSERT_LE(nearest, tolerance) << "reference vertex " << e;
             }
         } else {
-            ASSERT_EQ(static_cast<int>(reference.points.size()), model->controlPointCount);
+            ASSERT_EQ(static_cast<int>(points.size()), model->controlPointCount);
             int i = 0;
             for (int p = 0; p < model->polygonCount; ++p) {
                 for (int v = 0; v < model->polygonSizes[p]; ++v, ++i) {
                     const int c = model->polygonVertices[p][v];
-                    ASSERT_LE(
-                        distance(world[static_cast<size_t>(i)], reference.points[static_cast<size_t>(c)]),
-                        tolerance)
+                    ASSERT_LE(distance(world[static_cast<size_t>(i)], points[static_cast<size_t>(c)]),
+                              tolerance)
                         << "control point " << c;
                 }
             }

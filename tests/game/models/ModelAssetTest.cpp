@@ -1,14 +1,19 @@
 // Every demo model loads through its asset class and holds what the generator wrote into its file.
 #include "ModelTestSupport.h"
 
+#include "ModelAssets.h"
 #include "Models.h"
+#include "Object3D.h"
+#include "TempFolder.h"
 #include "TgaRead.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -29,6 +34,47 @@ void expectColour(const float* colour, const assetgen::Vec3& expected) {
     EXPECT_FLOAT_EQ(colour[1], static_cast<float>(expected.y));
     EXPECT_FLOAT_EQ(colour[2], static_cast<float>(expected.z));
     EXPECT_EQ(colour[3], 1.0f);
+}
+
+// A picture as OpenGL takes it: rows from the bottom up, each left to right, blue, green and red.
+struct Texels {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> bgr;
+    bool operator==(const Texels& other) const {
+        return width == other.width && height == other.height && bgr == other.bgr;
+    }
+};
+
+// The file's picture as seen, whatever order the file stores its rows and columns in.
+Texels pictureFromTheBottomUp(const char* file) {
+    TgaImage image;
+    std::memset(&image, 0, sizeof(image));
+    EXPECT_EQ(tgaRead(&image, file), TGA_OK) << file;
+    Texels picture{image.width, image.height, {}};
+    for (int y = image.height - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t b = 0, g = 0, r = 0;
+            const uint8_t* pixel =
+                tgaPixelAddress(&image, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+            tgaUnpackPixel(pixel, image.pixelDepth, &b, &g, &r, nullptr);
+            picture.bgr.insert(picture.bgr.end(), {b, g, r});
+        }
+    }
+    tgaFree(&image);
+    return picture;
+}
+
+// Level 0 of the GL texture: what the model is drawn with.
+Texels uploadedTexture(GLuint texture) {
+    Texels texels;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &texels.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texels.height);
+    texels.bgr.resize(static_cast<size_t>(texels.width) * texels.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGR, GL_UNSIGNED_BYTE, texels.bgr.data());
+    return texels;
 }
 
 TEST(ModelAssets, EveryDemoModelHoldsItsMeshMaterialTextureAndScale) {
@@ -64,22 +110,48 @@ TEST(ModelAssets, EveryDemoModelHoldsItsMeshMaterialTextureAndScale) {
         expectColour(model->specular, source.material.specular);
         EXPECT_FLOAT_EQ(model->shininess, static_cast<float>(source.material.shininess));
 
-        TgaImage image;
-        std::memset(&image, 0, sizeof(image));
-        ASSERT_EQ(tgaRead(&image, asset.tgaFile), 0);
         ASSERT_TRUE(model->textured);
         ASSERT_NE(model->textureRecord, nullptr);
-        EXPECT_EQ(model->textureRecord->width, image.width);
-        EXPECT_EQ(model->textureRecord->height, image.height);
-        tgaFree(&image);
-        GLint uploadedWidth = 0;
-        glBindTexture(GL_TEXTURE_2D, model->textureId);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &uploadedWidth);
-        EXPECT_EQ(uploadedWidth, model->textureRecord->width);
+        EXPECT_TRUE(uploadedTexture(model->textureId) == pictureFromTheBottomUp(asset.tgaFile))
+            << "the texture is not the file's picture the right way up";
 
         EXPECT_EQ(model->frameCount, asset.animated ? 31 : 0);
         EXPECT_EQ(model->takeIndex, asset.animated ? 0 : 1);
     }
+}
+
+using Colour = std::array<float, 4>;
+
+Colour frontMaterial(GLenum name) {
+    Colour value;
+    glGetMaterialfv(GL_FRONT, name, value.data());
+    return value;
+}
+
+// A material colour counts only when its red part is set, the shininess only when it is not 0; what
+// does not count leaves the scene object's own material on the model.
+TEST(ModelAssets, OnlyTheMaterialValuesThatCountTakeTheObjectsPlace) {
+    modeltest::prepare();
+    assetgen::Model source = generated("Flag.fbx").build();
+    source.material = {{0.0, 0.4, 0.4}, {0.0, 0.5, 0.0}, {0.3, 0.2, 0.1}, 0.0};
+    writeFile("redless.fbx", assetgen::fbxText(source));
+    std::unique_ptr<FBXModel> model(new GenericModel("redless.fbx", "Flag.tga", 1.0f));
+    expectColour(model->diffuse, source.material.diffuse);
+
+    Object3D object;
+    object.setAmbient(0.1f, 0.2f, 0.3f, 1.0f);
+    object.setDiffuse(0.4f, 0.5f, 0.6f, 1.0f);
+    object.setSpecular(0.7f, 0.8f, 0.9f, 1.0f);
+    object.setShininess(33.0f);
+    object.setModel(model.get());
+    model->setRenderMode(0);
+    glPushMatrix();
+    object.draw();
+    glPopMatrix();
+    EXPECT_EQ(frontMaterial(GL_AMBIENT), (Colour{0.1f, 0.2f, 0.3f, 1.0f}));
+    EXPECT_EQ(frontMaterial(GL_DIFFUSE), (Colour{0.4f, 0.5f, 0.6f, 1.0f}));
+    EXPECT_EQ(frontMaterial(GL_SPECULAR), (Colour{0.3f, 0.2f, 0.1f, 1.0f}));
+    EXPECT_EQ(frontMaterial(GL_SHININESS)[0], 33.0f);
 }
 
 // The characters' take is one run cycle that starts and ends in the bind pose and moves in between.

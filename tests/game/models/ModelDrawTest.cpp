@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -67,6 +68,32 @@ TEST_F(ModelDrawing, EveryModelLooksTheSameInEveryModeWithAndWithoutDisplayLists
                     << "mode " << mode << " lists " << lists;
             }
         }
+    }
+}
+
+// Moves every flattened corner one place along, into the vertex buffer too, so that each triangle takes
+// corners of its neighbour: the same points and bounds, so the same view, in a different picture.
+void shiftCorners(FBXModel& model, bool forward) {
+    float* begin = model.flatVertices;
+    float* end = begin + 3 * model.polygonVertexCount;
+    std::rotate(begin, forward ? begin + 3 : end - 3, end);
+    model.uploadVertices();
+}
+
+// F7 on: a static model replays the list its mode compiled, whatever its arrays and buffers hold since.
+TEST_F(ModelDrawing, WithDisplayListsOnAStaticModelReplaysWhatItsModeCompiled) {
+    InputSwitches switches;
+    FBXModel* flag = demoModel("Flag");
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        const Picture compiled = pictureIn(*flag, mode, true);
+        shiftCorners(*flag, true);
+        const Picture replayed = drawPicture(*flag);
+        switches.input->displayLists = false;
+        const Picture fromArrays = drawPicture(*flag);
+        shiftCorners(*flag, false);
+        EXPECT_TRUE(replayed == compiled);
+        EXPECT_TRUE(fromArrays != compiled) << "the shifted corners show without the list";
     }
 }
 

@@ -145,34 +145,42 @@ struct CoursePoint {
     double x, z, floor, halfWidth;
 };
 
+// A line of points the ground is cut down to, one of whose segments is a ramp between the open ground
+// and a floor.
+struct Course {
+    std::vector<CoursePoint> points;
+    std::size_t ramp; // the segment from points[ramp] to points[ramp + 1]
+};
+
 // The canyon floor follows the waypoints; a ramp from the plateau beside the flock leads down to
 // waypoint 0, and the floor runs on a little past waypoint 6 before the canyon ends.
-std::vector<CoursePoint> canyonCourse() {
-    std::vector<CoursePoint> course = {
+Course canyonCourse() {
+    std::vector<CoursePoint> points = {
         {rampTopX, rampTopZ, openGround(rampTopX, rampTopZ), rampTopHalfWidth}};
     for (std::size_t i = 0; i < waypoints.size(); ++i) {
         const Vec3& w = waypoints[i];
-        course.push_back({w.x, w.z, w.y - waypointAboveFloor, floorHalfWidths[i]});
+        points.push_back({w.x, w.z, w.y - waypointAboveFloor, floorHalfWidths[i]});
     }
     const Vec3 last = waypoints[6], before = waypoints[5];
     const Vec3 onward = normalized(Vec3{last.x - before.x, 0, last.z - before.z});
-    course.push_back(
+    points.push_back(
         {last.x + 10 * onward.x, last.z + 10 * onward.z, last.y - waypointAboveFloor, floorHalfWidths[6]});
-    return course;
+    return {points, 0};
 }
 
 // A way out climbs from the floor at the waypoint nearest to the goal straight toward the goal: with
 // waypoint navigation on, sheep called to the power plant walk the chain to that waypoint and from
 // there straight on to the plant. It leaves the canyon's floor at its edge and ends on the upland.
-std::vector<CoursePoint> exitTowardGoal() {
+Course exitTowardGoal() {
     const int nearest = nearestWaypoint(goal);
     const Vec3 w = waypoints[nearest];
     const double floor = w.y - waypointAboveFloor;
     const Vec3 along = normalized(Vec3{goal.x - w.x, 0, goal.z - w.z});
     const Vec3 edge = w + along * floorHalfWidths[nearest], end = edge + along * exitLength;
-    return {{w.x, w.z, floor, exitHalfWidth},
-            {edge.x, edge.z, floor, exitHalfWidth},
-            {end.x, end.z, openGround(end.x, end.z), exitHalfWidth}};
+    return {{{w.x, w.z, floor, exitHalfWidth},
+             {edge.x, edge.z, floor, exitHalfWidth},
+             {end.x, end.z, openGround(end.x, end.z), exitHalfWidth}},
+            1};
 }
 
 // How a point lies beside one segment of a course.
@@ -191,15 +199,24 @@ Nearby nearbyOn(const CoursePoint& a, const CoursePoint& b, double x, double z) 
             lerp(a.halfWidth, b.halfWidth, t), 1 - smoothstep(0, pastEnd, beyond)};
 }
 
+// How much more the ramp's floor weighs in a blend of floors than a level floor would: e-fold for
+// every half unit it stands above the ramp's foot.
+double rampLift(const Course& course, double floor) {
+    constexpr double perUnitOfHeight = 2;
+    const double foot = std::min(course.points[course.ramp].floor, course.points[course.ramp + 1].floor);
+    return std::exp(perUnitOfHeight * (floor - foot));
+}
+
 // The surface a course cuts into the open ground: its floor out to the half width, then a wall that
 // rises from the floor and rounds over into the open ground, both smoothly. A shallow cut gets a
 // walkable bank (where a ramp leaves the plateau or the way out meets the upland); from about 7 deep
 // the wall is steeper than 45 degrees, and tall walls stay well clear of 90.
-double cutAlong(const std::vector<CoursePoint>& course, double x, double z, double open) {
+double cutAlong(const Course& course, double x, double z, double open) {
+    const std::vector<CoursePoint>& points = course.points;
     std::size_t nearest = 0;
     double nearestDistance = 1e30;
-    for (std::size_t i = 0; i + 1 < course.size(); ++i) {
-        const double distance = nearbyOn(course[i], course[i + 1], x, z).distance;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const double distance = nearbyOn(points[i], points[i + 1], x, z).distance;
         if (distance < nearestDistance) {
             nearest = i;
             nearestDistance = distance;
@@ -207,18 +224,23 @@ double cutAlong(const std::vector<CoursePoint>& course, double x, double z, doub
     }
     // Inside a bend two segments are about as near: their floors blend, so that the floor has no
     // step where one takes over from the other. Past a segment's end its floor is the end's, and it
-    // takes no part, or it would hold back the slope of the segment that goes on from there.
+    // takes no part, or it would hold back the slope of the segment that goes on from there. The ramp's
+    // floor weighs the more the higher it stands above its foot: where the ramp meets a floor at a bend,
+    // that floor would otherwise drag the ramp's side down into a fold steeper than a ramp may be. Only
+    // the floor: the half width keeps the plain weights, so the walls stand where they did.
     constexpr double blend = 12;
-    double weights = 0, floor = 0, halfWidth = 0;
-    for (std::size_t i = 0; i + 1 < course.size(); ++i) {
-        const Nearby segment = nearbyOn(course[i], course[i + 1], x, z);
+    double weights = 0, floorWeights = 0, floor = 0, halfWidth = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Nearby segment = nearbyOn(points[i], points[i + 1], x, z);
         const double closeness = std::max(0.0, 1 - (segment.distance - nearestDistance) / blend);
         const double weight = closeness * closeness * (i == nearest ? 1.0 : segment.alongness);
+        const double floorWeight = i == course.ramp ? weight * rampLift(course, segment.floor) : weight;
         weights += weight;
-        floor += weight * segment.floor;
         halfWidth += weight * segment.halfWidth;
+        floorWeights += floorWeight;
+        floor += floorWeight * segment.floor;
     }
-    floor /= weights;
+    floor /= floorWeights;
     halfWidth /= weights;
     const double depth = open - floor;
     if (depth <= 0) {
@@ -228,9 +250,25 @@ double cutAlong(const std::vector<CoursePoint>& course, double x, double z, doub
     return lerp(floor, open, smoothstep(halfWidth, halfWidth + wallWidth, nearestDistance));
 }
 
+// Whether a point lies on the floor of a course's ramp: beside it, between its ends and within its half
+// width.
+bool onRampOf(const Course& course, double x, double z) {
+    const Nearby segment = nearbyOn(course.points[course.ramp], course.points[course.ramp + 1], x, z);
+    return segment.alongness == 1 && segment.distance <= segment.halfWidth;
+}
+
+// The two courses cut into the open ground, worked out once.
+struct Courses {
+    Course canyon, exit;
+};
+
+const Courses& courses() {
+    static const Courses both{canyonCourse(), exitTowardGoal()};
+    return both;
+}
+
 double surfaceAt(double x, double z, double open) {
-    static const std::vector<CoursePoint> canyon = canyonCourse(), exit = exitTowardGoal();
-    return std::min(cutAlong(canyon, x, z, open), cutAlong(exit, x, z, open));
+    return std::min(cutAlong(courses().canyon, x, z, open), cutAlong(courses().exit, x, z, open));
 }
 
 // The ground at every grid point, worked out once for both level meshes.
@@ -415,6 +453,10 @@ double groundHeight(double x, double z) {
 double canyonDepth(double x, double z) {
     const double open = openGround(x, z);
     return open - surfaceAt(x, z, open);
+}
+
+bool onRamp(double x, double z) {
+    return onRampOf(courses().canyon, x, z) || onRampOf(courses().exit, x, z);
 }
 
 Mesh terrainMesh() {

@@ -57,6 +57,9 @@ int nearestWaypoint(Vec3 point);
 double groundHeight(double x, double z);
 // How deep the canyon and its ramps are cut below the open ground there (0 outside them).
 double canyonDepth(double x, double z);
+// Whether a point lies on the floor of a ramp: the one down from the plateau to waypoint 0, or the
+// way out from the canyon floor up to the power plant's ground.
+bool onRamp(double x, double z);
 
 // The level meshes in their model spaces.
 Mesh terrainMesh();

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace {
 
 using namespace assetgen;
@@ -120,10 +124,40 @@ TEST_F(LevelGround, TheCanyonHasSteepWalls) {
     }
 }
 
+// The slope of a facet's plane, in degrees.
+double slopeOf(const std::array<Vec3, 3>& facet) {
+    const Vec3 normal = normalized(cross(facet[1] - facet[0], facet[2] - facet[0]));
+    return degrees(std::acos(std::min(1.0, std::abs(normal.y))));
+}
+
 TEST_F(LevelGround, RampsJoinThePlateauTheCanyonAndThePowerPlant) {
-    expectWalkable(playerStart, waypoints[0], "the player's start to waypoint 0");
-    expectWalkable((sheepStart(2) + sheepStart(3)) * 0.5, waypoints[0], "the flock to waypoint 0");
-    expectWalkable(waypoints[nearestWaypoint(goal)], goal, "the waypoint nearest to the goal to the goal");
+    struct Way {
+        Vec3 from, to;
+        std::string what;
+    };
+    const Way ways[] = {
+        {playerStart, waypoints[0], "the player's start to waypoint 0"},
+        {(sheepStart(2) + sheepStart(3)) * 0.5, waypoints[0], "the flock to waypoint 0"},
+        {waypoints[nearestWaypoint(goal)], goal, "the waypoint nearest to the goal to the goal"},
+    };
+    for (const Way& way : ways) {
+        expectWalkable(way.from, way.to, way.what);
+        const Vec3 onTheWay = way.from + (way.to - way.from) * (1.0 / 3);
+        EXPECT_TRUE(onRamp(onTheWay.x, onTheWay.z)) << way.what << " runs down a ramp";
+    }
+    // Not only where those ways cross them: every facet of the ramps' floors is gentler than 35
+    // degrees, up to their sides and down to their feet, where they meet the canyon floor at a bend.
+    double steepest = 0;
+    Vec3 where;
+    for (const std::array<Vec3, 3>& facet : ground->facets()) {
+        const bool onARamp = std::all_of(facet.begin(), facet.end(),
+                                         [](const Vec3& corner) { return onRamp(corner.x, corner.z); });
+        if (onARamp && slopeOf(facet) > steepest) {
+            steepest = slopeOf(facet);
+            where = (facet[0] + facet[1] + facet[2]) * (1.0 / 3);
+        }
+    }
+    EXPECT_LT(steepest, 35) << "a ramp's facet at (" << where.x << ", " << where.y << ", " << where.z << ")";
 }
 
 TEST_F(LevelGround, CliffsStandBetweenThePlateauAndThePowerPlant) {

@@ -48,6 +48,9 @@ public:
         return best;
     }
 
+    // Every triangle of the three meshes, its corners in world coordinates.
+    const std::vector<std::array<assetgen::Vec3, 3>>& facets() const { return triangles; }
+
 private:
     static constexpr double bucketSize = 5;
     using Key = std::pair<long, long>;
