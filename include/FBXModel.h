@@ -153,6 +153,4 @@ private:
 
     // A file that needs its out-of-range indices skipped says so once.
     bool badIndicesLogged;
-    // A texture that failed to read has logged its own line.
-    bool textureFailed;
 };

@@ -4,8 +4,9 @@
 #include <GL/glext.h>
 
 // The GL_ARB_vertex_buffer_object entry points, fetched by the models at load when the extension is
-// there. They keep the names and C linkage that tools and drivers look for in the executable's dynamic
-// symbol table, so the program exports them.
+// there. They keep these names with C linkage, and the herder executable exports exactly these seven
+// in its dynamic symbol table (src/herder_exports.list, a linker dynamic list), so that they are found
+// there by name.
 extern "C" {
 extern PFNGLGENBUFFERSARBPROC __glewGenBuffersARB;
 extern PFNGLBINDBUFFERARBPROC __glewBindBufferARB;

@@ -22,11 +22,9 @@ Object3D* pick(Object3D* a, Object3D* b, int kind) {
 void ContactReport::onContactNotify(NxContactPair& pair, NxU32) {
     Object3D* a = static_cast<Object3D*>(pair.actors[0]->userData);
     Object3D* b = static_cast<Object3D*>(pair.actors[1]->userData);
+    // Every pair of a step has its effect, also for a rocket or sheep an earlier pair has ended:
+    // Rocket::explode and AISheep::explode each act once.
     auto* rocket = static_cast<Rocket*>(pick(a, b, KIND_ROCKET));
-    // A rocket can touch several things in one step; once it has exploded it takes part in nothing.
-    if (rocket != nullptr && rocket->exploded) {
-        return;
-    }
 
     if (Object3D* sheep = pick(a, b, KIND_SHEEP)) {
         // The sheep goes up; the rocket flies on.

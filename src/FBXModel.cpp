@@ -60,7 +60,7 @@ FBXModel::FBXModel()
       hasAmbient(false), hasDiffuse(false), hasSpecular(false), hasShininess(false), vboSupported(false),
       animated(false), renderMode(0), textureFilter(0), linearFilter(0), useDisplayList(false),
       meshNode(nullptr), frame(0), textured(true), listBuilt{false, false, false}, vbosBuilt(false),
-      takeIndex(1), uvCount(0), badIndicesLogged(false), textureFailed(false) {
+      takeIndex(1), uvCount(0), badIndicesLogged(false) {
     InputManager* input = InputManager::getInstance();
     renderMode = input->renderMode;
     textureFilter = input->textureFilter;
@@ -268,7 +268,6 @@ bool FBXModel::readTexture(KFbxTexture* texture) {
 
 bool FBXModel::refuseTexture(const char* file) {
     Logfile::getInstance()->write("Unable to load the Texture '", file, "'");
-    textureFailed = true;
     return false;
 }
 
@@ -318,15 +317,12 @@ void FBXModel::logBadIndices() {
     }
 }
 
-// A mesh left without an image is drawn untextured; a failed read has already said so.
+// A mesh left without an image is drawn untextured. A texture file that could not be read has said so;
+// a mesh with no texture element read no file, and there is nothing to report.
 void FBXModel::dropMissingTexture() {
-    if (!textured || textureRecord != nullptr) {
-        return;
+    if (textureRecord == nullptr) {
+        textured = false;
     }
-    if (!textureFailed && mesh != nullptr) {
-        Logfile::getInstance()->write("Unable to load the Texture '", textureFile ? textureFile : "", "'");
-    }
-    textured = false;
 }
 
 void FBXModel::uploadTexture() {

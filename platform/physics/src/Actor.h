@@ -89,6 +89,8 @@ public:
     Motion motion() const { return kind; }
     bool isDynamic() const { return kind == Motion::Dynamic; }
     ControllerImpl* controller() const { return owner; }
+    // The owning controller is being destroyed; the actor may be held on until the reports are out.
+    void forgetController() { owner = nullptr; }
     ShapeImpl& shape() const { return *theShape; }
     btCollisionObject& object() const { return *collisionObject; }
     SceneImpl& scene() const { return sceneRef; }

@@ -413,7 +413,9 @@ bool SceneImpl::fetchResults(NxSimulationStatus status, bool, NxU32* errorState)
     return true;
 }
 
-// A report may release actors; those are skipped by the reports that follow.
+// Every pair that began to touch during the step is reported, also when a report before it released
+// one of its actors: the game's rules act on each pair (a rocket between two wolves wounds both). A
+// released actor is only held until the last report is out, so its user data and pose stay readable.
 void SceneImpl::deliverContactReports() {
     std::vector<TouchingPair> reports;
     reports.swap(startedTouching);
@@ -421,10 +423,6 @@ void SceneImpl::deliverContactReports() {
     for (const TouchingPair& pair : reports) {
         if (!contactReport) {
             break;
-        }
-        if (!isLive(static_cast<const NxActor*>(pair.first)) ||
-            !isLive(static_cast<const NxActor*>(pair.second))) {
-            continue;
         }
         NxContactPair contact{{const_cast<ActorImpl*>(pair.first), const_cast<ActorImpl*>(pair.second)}};
         contactReport->onContactNotify(contact, NX_NOTIFY_ON_START_TOUCH);

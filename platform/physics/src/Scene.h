@@ -60,7 +60,10 @@ public:
     void stopAtFirstTouch(const btRigidBody& body, btTransform& predicted) const;
     ActorImpl* createControllerActor(ControllerImpl& owner, const NxCapsuleShapeDesc& capsule,
                                      const NxVec3& centre);
-    void releaseControllerActor(ActorImpl& actor) { destroyActor(actor); }
+    void releaseControllerActor(ActorImpl& actor) {
+        actor.forgetController();
+        destroyActor(actor);
+    }
 
 private:
     struct TouchingPair {

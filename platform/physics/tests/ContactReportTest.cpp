@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -70,11 +71,11 @@ TEST_F(ContactReports, UnregisteredGroupPairsAreNotReported) {
     EXPECT_TRUE(contacts.reports.empty());
 }
 
-// The rocket touches the ground and a sheep in the same sub-step: two reports, of which only the
-// first comes when the first releases the rocket.
+// The rocket touches the ground and a sheep in the same sub-step: both pairs are reported, also when
+// the first report releases the rocket, and the rocket is reported nowhere afterwards.
 class ReleaseInsideReport : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ReleaseInsideReport, ReleasedActorIsSkippedAfterwards) {
+TEST_P(ReleaseInsideReport, EveryPairOfTheStepIsReported) {
     const bool release = GetParam();
     MeshGeometry geometry;
     geometry.ground(0);
@@ -87,32 +88,47 @@ TEST_P(ReleaseInsideReport, ReleasedActorIsSkippedAfterwards) {
         contacts.releaseOwner = &rocket;
     }
     step(kStep);
-    ASSERT_EQ(contacts.reports.size(), release ? 1u : 2u);
-    for (const auto& r : contacts.reports)
-        EXPECT_TRUE(r.first == &rocket || r.second == &rocket);
+    ASSERT_EQ(contacts.reports.size(), 2u);
+    std::vector<void*> others;
+    for (const auto& r : contacts.reports) {
+        ASSERT_TRUE(r.first == &rocket || r.second == &rocket);
+        others.push_back(r.first == &rocket ? r.second : r.first);
+    }
+    std::sort(others.begin(), others.end());
+    std::vector<void*> expected{&ground, &sheep};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(others, expected);
     EXPECT_EQ(scene->getNbActors(), release ? before - 1 : before);
-    if (release)
+    if (release) {
         scene->releaseActor(*rocketActor); // already gone: refused quietly
+    }
     runFor(1);
-    EXPECT_EQ(contacts.reports.size(), release ? 1u : 2u);
+    EXPECT_EQ(contacts.reports.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReleaseOrKeep, ReleaseInsideReport, ::testing::Bool());
 
 // Two rockets land on a sheep in the same sub-step; the first report releases the sheep's controller,
-// as a sheep explodes, and the second, which names the controller's released actor, does not come.
-TEST_F(ContactReports, ControllerReleasedInsideAReportTakesItsActorsReportsAlong) {
+// as a sheep explodes. The second report still comes, naming the controller's released actor, whose
+// user data and pose are still there; later steps report the sheep no more.
+TEST_F(ContactReports, ControllerReleasedInsideAReportLeavesItsActorReadableToTheNextReport) {
     class ReleasingSheep : public RecordingContactReport {
     public:
         NxControllerManager* manager = nullptr;
         NxController* sheepController = nullptr;
+        std::vector<NxVec3> sheepPositions;
         void onContactNotify(NxContactPair& pair, NxU32 events) override {
             RecordingContactReport::onContactNotify(pair, events);
-            for (NxActor* actor : pair.actors)
-                if (actor->userData == &sheep && sheepController) {
+            for (NxActor* actor : pair.actors) {
+                if (actor->userData != &sheep) {
+                    continue;
+                }
+                sheepPositions.push_back(actor->getGlobalPosition());
+                if (sheepController) {
                     manager->releaseController(*sheepController);
                     sheepController = nullptr;
                 }
+            }
         }
     } report;
     scene->setUserContactReport(&report);
@@ -129,14 +145,21 @@ TEST_F(ContactReports, ControllerReleasedInsideAReportTakesItsActorsReportsAlong
     capsuleActor(0.1f, 0.2f, NxVec3(-0.3f, 2.45f, 0), 4, &rocket);
     capsuleActor(0.1f, 0.2f, NxVec3(0.3f, 2.45f, 0), 4, &rocket);
     step(kStep);
-    ASSERT_EQ(report.reports.size(), 1u);
-    EXPECT_TRUE(report.reports[0].first == &sheep || report.reports[0].second == &sheep);
+    ASSERT_EQ(report.reports.size(), 2u);
+    for (const auto& r : report.reports) {
+        EXPECT_TRUE(r.first == &sheep || r.second == &sheep);
+        EXPECT_TRUE(r.first == &rocket || r.second == &rocket);
+    }
+    ASSERT_EQ(report.sheepPositions.size(), 2u);
+    EXPECT_EQ(report.sheepPositions[1].x, report.sheepPositions[0].x);
+    EXPECT_EQ(report.sheepPositions[1].y, report.sheepPositions[0].y);
+    EXPECT_EQ(report.sheepPositions[1].z, report.sheepPositions[0].z);
     EXPECT_EQ(manager->getNbControllers(), 0u);
     EXPECT_EQ(scene->getNbActors(), before + 1);
     runFor(2);
     EXPECT_EQ(std::count_if(report.reports.begin(), report.reports.end(),
                             [](const auto& r) { return r.first == &sheep || r.second == &sheep; }),
-              1);
+              2);
 }
 
 struct GroupCase {

@@ -167,6 +167,47 @@ TEST(Contact, AWolfAndARocketInEitherOrderWoundTheWolfAndExplodeTheRocket) {
     }
 }
 
+// A rocket's actor as a later pair of the same step names it: the physics keeps an actor released by
+// an earlier pair until the step's reports are out, and the report reads nothing but its user data.
+class ReportedActor : public NxActor {
+public:
+    explicit ReportedActor(Object3D* owner) { userData = owner; }
+    void setGlobalPosition(const NxVec3&) override {}
+    void setGlobalOrientation(const NxMat33&) override {}
+    NxMat34 getGlobalPose() const override { return NxMat34(); }
+    NxVec3 getGlobalPosition() const override { return NxVec3(); }
+    NxU32 getNbShapes() const override { return 0; }
+    NxShape* const* getShapes() const override { return nullptr; }
+    void setGroup(NxActorGroup) override {}
+    NxActorGroup getGroup() const override { return 0; }
+    NxReal getMass() const override { return 0.0f; }
+    NxVec3 getLinearVelocity() const override { return NxVec3(); }
+    bool isSleeping() const override { return false; }
+    void addForce(const NxVec3&, NxForceMode, bool) override {}
+};
+
+// The terrain, then a wolf, touched by one rocket in one step: the wolf still takes the hit, and the
+// rocket explodes once (one burst, its actor released once).
+TEST(Contact, ARocketThatHasExplodedStillWoundsAWolfOfTheSameStepAndExplodesOnce) {
+    AIWolf* wolf = spawnWolf(Vector3D(-60.0f, 10.0f, -60.0f), "wolf0");
+    Object3D* terrain = findObject("terrain");
+    Rocket* rocket = freshRocket();
+    ReportedActor rocketInPairs(rocket);
+    NxScene* physics = level().physics->scene;
+    const NxU32 actorsBefore = physics->getNbActors();
+    const int systemsBefore = particleSystemsInList();
+
+    contact(terrain, rocket, terrain->actor, &rocketInPairs);
+    expectExploded(rocket);
+    contact(wolf, rocket, wolf->controller->getActor(), &rocketInPairs);
+
+    EXPECT_EQ(wolf->health, 50.0f);
+    EXPECT_NE(readLog().find("wolf wolf0 hit.\n"), std::string::npos);
+    expectExploded(rocket);
+    EXPECT_EQ(particleSystemsInList(), systemsBefore + 1);
+    EXPECT_EQ(physics->getNbActors(), actorsBefore - 1);
+}
+
 TEST(Contact, TheLevelsRockStopsARocketInEitherOrder) {
     for (const char* name : {"terrain", "canyon1", "powerplant"}) {
         for (bool rocketFirst : {true, false}) {

@@ -135,7 +135,8 @@ TEST(RocketPlay, ARocketIntoASheepExplodesTheSheepAndFliesOn) {
     EXPECT_TRUE(inLevelList(rocket));
 }
 
-// One rocket between two wolves touches both in the same step: one hit, one explosion.
+// One rocket between two wolves touches both in the same step: each wolf takes the hit, and the rocket
+// explodes once (one burst, its actor released once).
 TEST(RocketPlay, ARocketTouchingTwoWolvesInOneStepExplodesOnce) {
     level();
     srand(4);
@@ -157,7 +158,8 @@ TEST(RocketPlay, ARocketTouchingTwoWolvesInOneStepExplodesOnce) {
     runFrame(frameTime);
 
     EXPECT_TRUE(rocket->exploded);
-    EXPECT_EQ(west->health + east->health, 150.0f);
+    EXPECT_EQ(west->health, 50.0f);
+    EXPECT_EQ(east->health, 50.0f);
     EXPECT_EQ(particleSystemsInList(), systemsBefore + 1);
     EXPECT_EQ(level().physics->scene->getNbActors(),
               actorsBefore - 1 + static_cast<NxU32>(lastParticleSystem()->emittedCount));

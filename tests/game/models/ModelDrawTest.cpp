@@ -3,15 +3,16 @@
 #include "ModelTestSupport.h"
 
 #include "Engine.h"
+#include "GlBufferEntryPoints.h"
 #include "InputManager.h"
 #include "ModelAssets.h"
 
 #include <GL/glext.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -260,18 +261,26 @@ TEST_F(ModelDrawing, AModelWhoseTextureFailedDrawsInItsMaterialColour) {
     delete model;
 }
 
-// The seven entry points are found by name in the program's dynamic symbol table.
-TEST_F(ModelDrawing, TheBufferEntryPointsAreExportedByName) {
-    demoModel("Flag");
-    const char* names[] = {"__glewGenBuffersARB",    "__glewBindBufferARB",    "__glewBufferDataARB",
-                           "__glewDeleteBuffersARB", "__glewBufferSubDataARB", "__glewMapBufferARB",
-                           "__glewUnmapBufferARB"};
-    for (const char* name : names) {
+// A model's load fetches the seven entry points into their pointers; that the game exports them by
+// name is read from the executable itself (model_unit_tests).
+TEST_F(ModelDrawing, ALoadFetchesTheBufferEntryPoints) {
+    auto eachEntryPoint = [](auto visit) {
+        visit(__glewGenBuffersARB, "glGenBuffersARB");
+        visit(__glewBindBufferARB, "glBindBufferARB");
+        visit(__glewBufferDataARB, "glBufferDataARB");
+        visit(__glewDeleteBuffersARB, "glDeleteBuffersARB");
+        visit(__glewBufferSubDataARB, "glBufferSubDataARB");
+        visit(__glewMapBufferARB, "glMapBufferARB");
+        visit(__glewUnmapBufferARB, "glUnmapBufferARB");
+    };
+    ASSERT_TRUE(Engine::getInstance()->vboSupported);
+    eachEntryPoint([](auto& pointer, const char*) { pointer = nullptr; });
+    std::unique_ptr<FBXModel> model(new GenericModel("Flag.fbx", "Flag.tga", 1.0f));
+    eachEntryPoint([](auto& pointer, const char* name) {
         SCOPED_TRACE(name);
-        void* symbol = dlsym(RTLD_DEFAULT, name);
-        ASSERT_NE(symbol, nullptr);
-        EXPECT_NE(*static_cast<void**>(symbol), nullptr);
-    }
+        EXPECT_NE(pointer, nullptr);
+        EXPECT_EQ(reinterpret_cast<void*>(pointer), reinterpret_cast<void*>(wglGetProcAddress(name)));
+    });
 }
 
 } // namespace

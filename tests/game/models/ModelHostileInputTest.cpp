@@ -150,4 +150,23 @@ TEST_F(ModelHostileInput, ATextureThatCannotBeReadOrConvertedLeavesTheModelUntex
     EXPECT_EQ(model->textureRecord->pixels[0], 0x40);
 }
 
+// The texture line is for a file that was read and failed. A mesh with no texture element reads no
+// file: with the same missing name, it is drawn untextured and the log names no texture.
+TEST_F(ModelHostileInput, OnlyATextureFileThatWasReadAndFailedIsLogged) {
+    writeFile("plain.fbx", modeltest::skinnedTriangleFbx({"Normalize", {}, {}}));
+    struct Case {
+        const char* fbxFile;
+        int lines;
+    };
+    for (const Case& c : {Case{"plain.fbx", 0}, Case{"Flag.fbx", 1}}) {
+        SCOPED_TRACE(c.fbxFile);
+        LogWatch log;
+        std::unique_ptr<FBXModel> model(new GenericModel(c.fbxFile, "absent.tga", 1.0f));
+        EXPECT_EQ(log.count("Unable to load the Texture 'absent.tga'"), c.lines) << log.added();
+        EXPECT_GT(model->polygonCount, 0);
+        EXPECT_FALSE(model->textured);
+        EXPECT_EQ(model->textureId, 0u);
+    }
+}
+
 } // namespace
