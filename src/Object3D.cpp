@@ -19,8 +19,6 @@ constexpr double kPi = 3.141592653589793;
 // A sheep closer than this to the goal counts toward the win.
 constexpr float kGoalRadius = 15.0f;
 constexpr int kSheepForWin = 3;
-// Controllers move against the cooked level meshes (shape group 1) and the rocket capsules (group 2).
-constexpr NxU32 kControllerActiveGroups = 6;
 constexpr float kControllerSpeedFactor = 5.0f;
 
 float radians(float degrees) {

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Particles do not collide with one another.
-const NxCollisionGroup particleShapeGroup = 9;
-
 NxVec3 toNx(const Vector3D& v) {
     return NxVec3(v.x, v.y, v.z);
 }
@@ -46,7 +43,7 @@ void Particle::createPhysics() {
     if (actor == nullptr) {
         return;
     }
-    actor->getShapes()[0]->setGroup(particleShapeGroup);
+    actor->getShapes()[0]->setGroup(SHAPE_GROUP_PARTICLE);
     actor->setGlobalPosition(toNx(position));
     actor->addForce(toNx(initialForce), NX_FORCE, true);
     actor->userData = this;

@@ -34,11 +34,6 @@ enum ModelIndex {
     MODEL_COUNT
 };
 
-// Actor groups of the level meshes: the contact report tells a rocket's hit on them by these.
-constexpr int kTerrainGroup = 6;
-constexpr int kCanyonGroup = 10;
-constexpr NxActorGroup kSheepGroup = 3;
-
 const Vector3D kPowerPlantPosition(-110.0f, 15.0f, -240.0f);
 constexpr int kSheepInFlock = 6;
 
@@ -105,10 +100,12 @@ void Scene::initScene() {
     sheepCount = 0;
 
     loadModels();
-    addLevelMesh(models[TERRAIN_MODEL], "terrain", true, kTerrainGroup, Vector3D(-285.0f, 10.0f, -275.0f));
+    addLevelMesh(models[TERRAIN_MODEL], "terrain", true, ACTOR_GROUP_TERRAIN,
+                 Vector3D(-285.0f, 10.0f, -275.0f));
     addSky();
-    addLevelMesh(models[CANYON_MODEL], "canyon1", true, kCanyonGroup, Vector3D(-270.0f, 15.5f, -350.0f));
-    addLevelMesh(models[POWER_PLANT_MODEL], "powerplant", false, kTerrainGroup, kPowerPlantPosition);
+    addLevelMesh(models[CANYON_MODEL], "canyon1", true, ACTOR_GROUP_CANYON,
+                 Vector3D(-270.0f, 15.5f, -350.0f));
+    addLevelMesh(models[POWER_PLANT_MODEL], "powerplant", false, ACTOR_GROUP_TERRAIN, kPowerPlantPosition);
     addGoal();
     addPlayer();
     for (int i = 0; i < kSheepInFlock; ++i) {
@@ -205,7 +202,7 @@ void Scene::addSheep(int index) {
     sheep1->setBoundingRadius(0.1f);
     if (sheep1->controller) {
         NxActor* body = sheep1->controller->getActor();
-        body->setGroup(kSheepGroup);
+        body->setGroup(ACTOR_GROUP_SHEEP);
         body->userData = sheep1;
     }
     sheep.push_back(sheep1);
