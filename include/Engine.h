@@ -5,6 +5,7 @@
 
 class Renderer;
 class Physics;
+class Scene;
 class Settings;
 class HUD;
 
@@ -35,6 +36,8 @@ public:
     bool isExtensionSupported(const char* name);
     // Whether the blank-separated list names the extension as a whole word; false for a null list.
     static bool listsExtension(const char* extensions, const char* name);
+    // The level, the one way every part reaches it: the renderer's. Null while the renderer is missing.
+    Scene* level() const;
     // The level's HUD, or null while the renderer or the level is missing.
     HUD* levelHud() const;
 

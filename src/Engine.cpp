@@ -40,11 +40,13 @@ void Engine::loadSettings() {
     gameSpeed = settings->getInt("GAME_SPEED");
 }
 
+Scene* Engine::level() const {
+    return renderer == nullptr ? nullptr : renderer->scene;
+}
+
 HUD* Engine::levelHud() const {
-    if (renderer == nullptr || renderer->scene == nullptr) {
-        return nullptr;
-    }
-    return renderer->scene->hud;
+    const Scene* scene = level();
+    return scene == nullptr ? nullptr : scene->hud;
 }
 
 // Called every frame while a condition holds; a win set after a loss in the same frame replaces it.

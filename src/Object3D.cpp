@@ -10,6 +10,7 @@
 #include "Physics.h"
 #include "Renderer.h"
 #include "Scene.h"
+#include "SpentObjects.h"
 
 #include <cmath>
 
@@ -53,10 +54,6 @@ Vector3D toVector(const NxVec3& v) {
     return Vector3D(v.x, v.y, v.z);
 }
 
-Scene* level() {
-    return Engine::getInstance()->renderer->scene;
-}
-
 Physics* physics() {
     return Engine::getInstance()->physics;
 }
@@ -93,7 +90,7 @@ void Object3D::update(float dt) {
 
 // Loss first, then win, in every frame in which they hold: the message stays up while play goes on.
 void Object3D::testGameEnd() {
-    Scene* scene = level();
+    Scene* scene = Engine::getInstance()->level();
     if (scene->sheepCount < 1) {
         Engine::getInstance()->gameOver(false);
     }
@@ -235,6 +232,21 @@ void Object3D::createActor(float height, float radius) {
     if (!actor) {
         Logfile::getInstance()->write("no physics actor for ", name.c_str());
     }
+}
+
+// The body is released inside the step's contact reports too; the physics frees it once they are out,
+// so nothing may reach it through this object any more.
+void Object3D::leavePlay(List& objects) {
+    if (controller) {
+        physics()->controllerManager->releaseController(*controller);
+        controller = nullptr;
+    }
+    if (actor) {
+        physics()->scene->releaseActor(*actor);
+        actor = nullptr;
+    }
+    objects.detach(this);
+    keepSpent(this);
 }
 
 void Object3D::createController(float height, float radius) {

@@ -7,7 +7,6 @@
 #include "Physics.h"
 #include "Renderer.h"
 #include "Scene.h"
-#include "SpentObjects.h"
 
 #include <GL/glut.h>
 
@@ -21,7 +20,7 @@ NxVec3 toNx(const Vector3D& v) {
 }
 
 List* levelObjects() {
-    return Engine::getInstance()->renderer->scene->objects;
+    return Engine::getInstance()->level()->objects;
 }
 
 // A random fraction (rand() mod 100) / divisor.
@@ -91,12 +90,7 @@ void Particle::draw() {
 }
 
 void Particle::destroy() {
-    if (actor != nullptr) {
-        Engine::getInstance()->physics->scene->releaseActor(*actor);
-    }
-    actor = nullptr;
-    levelObjects()->detach(this);
-    keepSpent(this);
+    leavePlay(*levelObjects());
 }
 
 ParticleSystem::ParticleSystem(float systemLifetime, int ratePerSecond, float particleLifetime,
@@ -176,6 +170,5 @@ void ParticleSystem::destroyAll() {
         particle->destroy();
     }
     particles.clear();
-    levelObjects()->detach(this);
-    keepSpent(this);
+    leavePlay(*levelObjects());
 }
