@@ -10,6 +10,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -38,6 +40,12 @@ void Engine::loadSettings() {
     mouseSensPitch = settings->getInt("I_MOUSE_SENSPITCH");
     mouseSensYaw = settings->getInt("I_MOUSE_SENSYAW");
     gameSpeed = settings->getInt("GAME_SPEED");
+}
+
+void Engine::refuseStartUp(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    Logfile::getInstance()->write(message);
+    std::exit(1);
 }
 
 Scene* Engine::level() const {

@@ -12,7 +12,6 @@
 #include "Timer.h"
 #include "Waypoint.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -40,15 +39,6 @@ constexpr int kSheepInFlock = 6;
 // A model that came out of its file empty, so that nothing of it could be drawn or cooked.
 bool isEmpty(const FBXModel& model) {
     return model.controlPointCount <= 0 || model.polygonCount <= 0;
-}
-
-// The level cannot be played without one of its models: start-up ends, naming the file.
-[[noreturn]] void failStartUp(const char* fileName) {
-    const std::string message =
-        std::string("model file \"") + fileName + "\" could not be imported: the level cannot be built";
-    std::fprintf(stderr, "%s\n", message.c_str());
-    Logfile::getInstance()->write(message);
-    std::exit(1);
 }
 
 // Each model with the FBX file it is imported from.
@@ -125,8 +115,10 @@ void Scene::initScene() {
 void Scene::loadModels() {
     for (const ModelEntry& entry : kModels) {
         FBXModel* model = entry.create();
+        // The level cannot be played without one of its models.
         if (isEmpty(*model)) {
-            failStartUp(entry.fbxFile);
+            Engine::refuseStartUp(std::string("model file \"") + entry.fbxFile +
+                                  "\" could not be imported: the level cannot be built");
         }
         models.push_back(model);
     }
