@@ -60,21 +60,23 @@ public:
     explicit GameLoad(Particles load) : particles(std::size_t(load.count)), perFrame(load.perFrame) {
         NxTriangleMeshShapeDesc shape;
         shape.meshData = cook(terrain());
-        shape.group = 1;
+        shape.group = SHAPE_GROUP_LEVEL;
         NxActorDesc desc;
         desc.shapes.push_back(&shape);
         desc.density = 1;
-        scene->createActor(desc)->setGroup(6);
+        scene->createActor(desc)->setGroup(ACTOR_GROUP_TERRAIN);
 
         addMover(2.0f, 0.5f, NxVec3(0, 5, 0), 2.4f); // the player walking
         for (int i = 0; i < 6; ++i) {
-            addMover(0.5f, 1.0f, NxVec3(NxReal(i * 10 - 30), 10, -20), 1.0f)->getActor()->setGroup(3);
+            addMover(0.5f, 1.0f, NxVec3(NxReal(i * 10 - 30), 10, -20), 1.0f)
+                ->getActor()
+                ->setGroup(ACTOR_GROUP_SHEEP);
         }
         for (int i = 0; i < 20; ++i) {
             const NxReal a = NxReal(i) * 0.314f;
             addMover(1.0f, 2.0f, NxVec3(40 * std::cos(a), 10, 40 * std::sin(a)), 1.0f)
                 ->getActor()
-                ->setGroup(2);
+                ->setGroup(ACTOR_GROUP_WOLF);
         }
         std::srand(1);
         for (int i = 0; i < load.count / load.perFrame; ++i) {
@@ -121,7 +123,7 @@ private:
             }
             NxActor* p = particles[next] =
                 capsuleActor(0.001f, 0.05f, NxVec3(x, terrainHeight(x, z) + 0.5f, z));
-            p->getShapes()[0]->setGroup(9);
+            p->getShapes()[0]->setGroup(SHAPE_GROUP_PARTICLE);
             angle = angle + 0.5f > 360 ? 0 : angle + 0.5f;
             const NxReal fx = NxReal(std::rand() % 100) / 100, fy = NxReal(std::rand() % 100) / 80,
                          fz = NxReal(std::rand() % 100) / 100;

@@ -3,8 +3,11 @@
 #include "Singleton.h"
 #include "Vector3D.h"
 
+#include <string>
+
 class Renderer;
 class Physics;
+class Scene;
 class Settings;
 class HUD;
 
@@ -35,6 +38,11 @@ public:
     bool isExtensionSupported(const char* name);
     // Whether the blank-separated list names the extension as a whole word; false for a null list.
     static bool listsExtension(const char* extensions, const char* name);
+    // The game cannot start: the message goes to the terminal and to the log, and the program ends with
+    // status 1.
+    [[noreturn]] static void refuseStartUp(const std::string& message);
+    // The level, the one way every part reaches it: the renderer's. Null while the renderer is missing.
+    Scene* level() const;
     // The level's HUD, or null while the renderer or the level is missing.
     HUD* levelHud() const;
 

@@ -139,6 +139,9 @@ private:
     bool hasSkinnedTake();
     void bakeAnimation();
     void bakeBindPose();
+    // What one cluster's link does to the points it binds between the bind pose and the pose at the time.
+    KFbxXMatrix clusterTransform(KFbxCluster& cluster, KTime time, const KFbxXMatrix& meshGlobal,
+                                 bool additive);
     void blendFrames(int from, int to, float weight, float* out);
 
     // Drawing steps.

@@ -72,6 +72,9 @@ public:
     void setBoundingRadius(float radius);
 
     void createActor(float height, float radius);
+    // For good: the physics body goes back to the physics and is forgotten, the object is unlinked from
+    // the list and kept among the spent objects, never deleted.
+    void leavePlay(List& objects);
     // Without a controller from the physics the object goes on without one (a log line names it).
     void createController(float height, float radius);
     void setControllerVelocity(Vector3D v);

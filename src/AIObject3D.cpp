@@ -78,7 +78,7 @@ void AIObject3D::setDestination(Vector3D point) {
 }
 
 void AIObject3D::findPath(Vector3D target) {
-    WaypointGraph* graph = Engine::getInstance()->renderer->scene->waypointGraph;
+    WaypointGraph* graph = Engine::getInstance()->level()->waypointGraph;
     path.clear();
     Waypoint* goal = graph->findNearestWaypoint(target);
     Waypoint* start = graph->findNearestWaypoint(position);

@@ -2,11 +2,8 @@
 
 #include "AIWolf.h"
 #include "Engine.h"
-#include "List.h"
 #include "NxControllerManager.h"
 #include "Particle.h"
-#include "Physics.h"
-#include "Renderer.h"
 #include "Scene.h"
 
 AISheep::AISheep() : alive(true), ledByWolf(false), leader(nullptr) {
@@ -26,13 +23,8 @@ void AISheep::die() {
     if (!alive) {
         return;
     }
-    Engine* engine = Engine::getInstance();
-    Scene* level = engine->renderer->scene;
-    if (controller != nullptr) {
-        engine->physics->controllerManager->releaseController(*controller);
-    }
-    level->objects->detach(this);
-    controller = nullptr;
+    Scene* level = Engine::getInstance()->level();
+    leavePlay(*level->objects);
     alive = false;
     --level->sheepCount;
 }

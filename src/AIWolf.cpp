@@ -3,12 +3,8 @@
 #include "AISheep.h"
 #include "Engine.h"
 #include "HUD.h"
-#include "List.h"
 #include "Logfile.h"
-#include "NxControllerManager.h"
-#include "Physics.h"
 #include "Scene.h"
-#include "SpentObjects.h"
 
 #include <cstdlib>
 #include <string>
@@ -72,11 +68,6 @@ void AIWolf::hit(float damage) {
 
 void AIWolf::die() {
     announce("died");
-    if (controller != nullptr) {
-        Engine::getInstance()->physics->controllerManager->releaseController(*controller);
-    }
-    controller = nullptr;
-    scene->objects->detach(this);
-    keepSpent(this);
+    leavePlay(*scene->objects);
     alive = false;
 }

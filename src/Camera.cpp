@@ -1,5 +1,7 @@
 #include "Camera.h"
 
+#include "Engine.h"
+
 #include <GL/glu.h>
 
 namespace {
@@ -22,6 +24,16 @@ double clipW(const Vector3D& p, const GLdouble* modelview, const GLdouble* proje
         w += projection[k * 4 + 3] * eye;
     }
     return w;
+}
+
+// The heights of the eye and the view centre at the view transform's double precision; eye() and
+// lookPoint() hand the same points on as floats.
+double eyeHeight(const Camera& camera) {
+    return camera.position.y + camera.heightOffset + eyeRaise;
+}
+
+double lookHeight(const Camera& camera) {
+    return camera.target.y + eyeRaise;
 }
 
 bool insideViewport(double winx, double winy, const GLint* viewport) {
@@ -47,6 +59,15 @@ Camera::Camera(Vector3D target, Vector3D position) : Camera() {
     this->position = position;
 }
 
+void Camera::loadPerspective() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fieldOfView, static_cast<double>(Engine::screenWidth) / Engine::screenHeight,
+                   Engine::zNear, Engine::zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 // The clamp changes the field itself, so the frustum and the lens flare read the clamped offset.
 void Camera::draw() {
     if (heightOffset > maxHeightOffset) {
@@ -55,8 +76,16 @@ void Camera::draw() {
     if (heightOffset < -maxHeightOffset) {
         heightOffset = -maxHeightOffset;
     }
-    gluLookAt(position.x, position.y + heightOffset + eyeRaise, position.z, target.x, target.y + eyeRaise,
-              target.z, up.x, up.y, up.z);
+    gluLookAt(position.x, eyeHeight(*this), position.z, target.x, lookHeight(*this), target.z, up.x, up.y,
+              up.z);
+}
+
+Vector3D Camera::eye() const {
+    return Vector3D(position.x, static_cast<float>(eyeHeight(*this)), position.z);
+}
+
+Vector3D Camera::lookPoint() const {
+    return Vector3D(target.x, static_cast<float>(lookHeight(*this)), target.z);
 }
 
 // Reads the depth buffer at p's pixel. A point behind the eye or outside the window has no pixel to

@@ -10,6 +10,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -40,11 +42,19 @@ void Engine::loadSettings() {
     gameSpeed = settings->getInt("GAME_SPEED");
 }
 
+void Engine::refuseStartUp(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    Logfile::getInstance()->write(message);
+    std::exit(1);
+}
+
+Scene* Engine::level() const {
+    return renderer == nullptr ? nullptr : renderer->scene;
+}
+
 HUD* Engine::levelHud() const {
-    if (renderer == nullptr || renderer->scene == nullptr) {
-        return nullptr;
-    }
-    return renderer->scene->hud;
+    const Scene* scene = level();
+    return scene == nullptr ? nullptr : scene->hud;
 }
 
 // Called every frame while a condition holds; a win set after a loss in the same frame replaces it.

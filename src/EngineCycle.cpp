@@ -12,7 +12,7 @@
 
 void Engine::gameCycle() {
     handleInput();
-    renderer->scene->update();
+    level()->update();
     renderer->render();
 }
 
@@ -87,7 +87,7 @@ void dropMarker(Scene* scene, Object3D* player) {
 
 void Engine::handleInput() {
     InputManager* input = InputManager::getInstance();
-    Scene* scene = renderer->scene;
+    Scene* scene = level();
     Object3D* player = scene->player;
     Camera* camera = renderer->camera;
     const float dt = scene->getFrameTime();

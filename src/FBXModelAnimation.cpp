@@ -19,6 +19,78 @@ void setZero(KFbxXMatrix& matrix) {
     std::fill(matrix.Buffer(), matrix.Buffer() + 16, 0.0);
 }
 
+// The deformation matrix and the weight that each control point gathers from the clusters binding it.
+class SkinSum {
+public:
+    SkinSum(int controlPointCount, bool additive);
+    // Adds the cluster's transform, scaled by each influence's weight, to the points it binds. False when
+    // the cluster names a control point the mesh does not have; that influence is skipped.
+    bool addInfluences(KFbxCluster& cluster, const KFbxXMatrix& transform);
+    // Moves every bound point to its deformed position, finished as the link mode says; a point no
+    // cluster binds keeps its bind position.
+    void finish(KFbxCluster::ELinkMode linkMode, std::vector<KFbxVector4>& points) const;
+
+private:
+    bool additive;
+    std::vector<KFbxXMatrix> deformations;
+    std::vector<double> weights;
+};
+
+// Additive mode chains the deformations from the identity; the other modes add them up from zero.
+SkinSum::SkinSum(int controlPointCount, bool additive)
+    : additive(additive), deformations(static_cast<std::size_t>(controlPointCount)),
+      weights(static_cast<std::size_t>(controlPointCount), 0.0) {
+    if (!additive) {
+        std::for_each(deformations.begin(), deformations.end(), setZero);
+    }
+}
+
+bool SkinSum::addInfluences(KFbxCluster& cluster, const KFbxXMatrix& transform) {
+    bool indicesValid = true;
+    const int influenceCount = cluster.GetControlPointIndicesCount();
+    const int* indices = cluster.GetControlPointIndices();
+    const double* clusterWeights = cluster.GetControlPointWeights();
+    for (int k = 0; k < influenceCount; ++k) {
+        const int index = indices[k];
+        const double w = clusterWeights[k];
+        if (index < 0 || index >= static_cast<int>(weights.size())) {
+            indicesValid = false;
+            continue;
+        }
+        if (w == 0.0) {
+            continue;
+        }
+        KFbxXMatrix influence = transform;
+        FBXModel::matrixScale(influence, w);
+        if (additive) {
+            FBXModel::matrixAddToDiagonal(influence, 1.0 - w);
+            deformations[index] = influence * deformations[index];
+            weights[index] = 1.0;
+        } else {
+            FBXModel::matrixAdd(deformations[index], influence);
+            weights[index] += w;
+        }
+    }
+    return indicesValid;
+}
+
+void SkinSum::finish(KFbxCluster::ELinkMode linkMode, std::vector<KFbxVector4>& points) const {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double weight = weights[i];
+        if (weight == 0.0) {
+            continue;
+        }
+        const KFbxVector4 source = points[i];
+        KFbxVector4 deformed = deformations[i].MultT(source);
+        if (linkMode == KFbxCluster::eNORMALIZE) {
+            deformed /= weight;
+        } else if (linkMode == KFbxCluster::eTOTAL1) {
+            deformed += source * (1.0 - weight);
+        }
+        points[i] = deformed;
+    }
+}
+
 } // namespace
 
 // The bake samples the take from time zero, not from its start, as the game's run cycles expect.
@@ -75,86 +147,51 @@ float* FBXModel::computeSkinnedVertices(KTime time) {
         flattenPoints(points.data(), flat);
         return flat;
     }
-    KFbxXMatrix meshGlobal = meshNode->GetGlobalFromCurrentTake(time);
-    KFbxCluster::ELinkMode linkMode = firstSkin->GetCluster(0)->GetLinkMode();
-    bool additive = linkMode == KFbxCluster::eADDITIVE;
-
-    std::vector<KFbxXMatrix> deformations(static_cast<size_t>(controlPointCount));
-    std::vector<double> weights(static_cast<size_t>(controlPointCount), 0.0);
-    if (!additive) {
-        std::for_each(deformations.begin(), deformations.end(), setZero);
-    }
-
-    int skinCount = mesh->GetDeformerCount(KFbxDeformer::eSKIN);
+    const KFbxXMatrix meshGlobal = meshNode->GetGlobalFromCurrentTake(time);
+    const KFbxCluster::ELinkMode linkMode = firstSkin->GetCluster(0)->GetLinkMode();
+    const bool additive = linkMode == KFbxCluster::eADDITIVE;
+    SkinSum sum(controlPointCount, additive);
+    const int skinCount = mesh->GetDeformerCount(KFbxDeformer::eSKIN);
     for (int s = 0; s < skinCount; ++s) {
         KFbxSkin* skin = skinAt(mesh, s);
-        int clusterCount = skin->GetClusterCount();
+        const int clusterCount = skin->GetClusterCount();
         for (int c = 0; c < clusterCount; ++c) {
             KFbxCluster* cluster = skin->GetCluster(c);
             if (cluster == nullptr || cluster->GetLink() == nullptr) {
                 continue;
             }
-            KFbxXMatrix referenceInit;
-            KFbxXMatrix referenceCurrent;
-            if (additive && cluster->GetAssociateModel() != nullptr) {
-                cluster->GetTransformAssociateModelMatrix(referenceInit);
-                referenceCurrent = cluster->GetAssociateModel()->GetGlobalFromCurrentTake(time);
-                referenceCurrent *= getGeometry(cluster->GetAssociateModel());
-            } else {
-                cluster->GetTransformMatrix(referenceInit);
-                referenceInit *= getGeometry(meshNode);
-                referenceCurrent = meshGlobal;
-            }
-            KFbxXMatrix clusterInit;
-            cluster->GetTransformLinkMatrix(clusterInit);
-            KFbxXMatrix clusterCurrent = cluster->GetLink()->GetGlobalFromCurrentTake(time);
-            KFbxXMatrix relativeInit = clusterInit.Inverse() * referenceInit;
-            KFbxXMatrix relativeCurrent = clusterCurrent.Inverse() * referenceCurrent;
-            KFbxXMatrix vertexTransform = relativeCurrent.Inverse() * relativeInit;
-
-            int influenceCount = cluster->GetControlPointIndicesCount();
-            const int* indices = cluster->GetControlPointIndices();
-            const double* clusterWeights = cluster->GetControlPointWeights();
-            for (int k = 0; k < influenceCount; ++k) {
-                int index = indices[k];
-                double w = clusterWeights[k];
-                if (index < 0 || index >= controlPointCount) {
-                    logBadIndices();
-                    continue;
-                }
-                if (w == 0.0) {
-                    continue;
-                }
-                KFbxXMatrix influence = vertexTransform;
-                matrixScale(influence, w);
-                if (additive) {
-                    matrixAddToDiagonal(influence, 1.0 - w);
-                    deformations[index] = influence * deformations[index];
-                    weights[index] = 1.0;
-                } else {
-                    matrixAdd(deformations[index], influence);
-                    weights[index] += w;
-                }
+            const KFbxXMatrix transform = clusterTransform(*cluster, time, meshGlobal, additive);
+            if (!sum.addInfluences(*cluster, transform)) {
+                logBadIndices();
             }
         }
     }
-
-    for (int i = 0; i < controlPointCount; ++i) {
-        double weight = weights[i];
-        if (weight == 0.0) {
-            continue;
-        }
-        const KFbxVector4 source = points[i];
-        KFbxVector4 deformed = deformations[i].MultT(source);
-        if (linkMode == KFbxCluster::eNORMALIZE) {
-            deformed /= weight;
-        } else if (linkMode == KFbxCluster::eTOTAL1) {
-            deformed += source * (1.0 - weight);
-        }
-        points[i] = deformed;
-    }
+    sum.finish(linkMode, points);
     flattenPoints(points.data(), flat);
     return flat;
+}
+
+// What the cluster's link does to the points it binds between the bind pose and the pose at the time:
+// both poses are taken relative to the reference (the associate model in additive mode, else the mesh).
+KFbxXMatrix FBXModel::clusterTransform(KFbxCluster& cluster, KTime time, const KFbxXMatrix& meshGlobal,
+                                       bool additive) {
+    KFbxXMatrix referenceInit;
+    KFbxXMatrix referenceCurrent;
+    if (additive && cluster.GetAssociateModel() != nullptr) {
+        cluster.GetTransformAssociateModelMatrix(referenceInit);
+        referenceCurrent = cluster.GetAssociateModel()->GetGlobalFromCurrentTake(time);
+        referenceCurrent *= getGeometry(cluster.GetAssociateModel());
+    } else {
+        cluster.GetTransformMatrix(referenceInit);
+        referenceInit *= getGeometry(meshNode);
+        referenceCurrent = meshGlobal;
+    }
+    KFbxXMatrix clusterInit;
+    cluster.GetTransformLinkMatrix(clusterInit);
+    KFbxXMatrix clusterCurrent = cluster.GetLink()->GetGlobalFromCurrentTake(time);
+    KFbxXMatrix relativeInit = clusterInit.Inverse() * referenceInit;
+    KFbxXMatrix relativeCurrent = clusterCurrent.Inverse() * referenceCurrent;
+    return relativeCurrent.Inverse() * relativeInit;
 }
 
 KFbxXMatrix FBXModel::getGeometry(KFbxNode* node) {

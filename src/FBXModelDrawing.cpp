@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <array>
+
 extern "C" {
 PFNGLGENBUFFERSARBPROC __glewGenBuffersARB = nullptr;
 PFNGLBINDBUFFERARBPROC __glewBindBufferARB = nullptr;
@@ -27,6 +29,46 @@ void fetchEntryPoint(Pointer& pointer, const char* name) {
 
 float blend(float from, float to, float weight) {
     return from + (to - from) * weight;
+}
+
+using Triple = std::array<float, 3>;
+
+// Display list 0 is compiled from the single-precision calls, the immediate drawing uses the double
+// ones; either way the model's floats reach the GL unchanged.
+struct SinglePrecision {
+    static void texCoord(const float* st) { glTexCoord2f(st[0], st[1]); }
+    static void normal(const float* n) { glNormal3f(n[0], n[1], n[2]); }
+    static void vertex(const Triple& p) { glVertex3f(p[0], p[1], p[2]); }
+};
+
+struct DoublePrecision {
+    static void texCoord(const float* st) { glTexCoord2d(st[0], st[1]); }
+    static void normal(const float* n) { glNormal3d(n[0], n[1], n[2]); }
+    static void vertex(const Triple& p) { glVertex3d(p[0], p[1], p[2]); }
+};
+
+// Polygon vertices first to end - 1 in immediate mode: the texture coordinate (when textured) and the
+// normal as loaded, the position that position(i) gives.
+template <typename Precision, typename Position>
+void sendVertices(const FBXModel& model, int first, int end, Position position) {
+    for (int i = first; i < end; ++i) {
+        if (model.textured) {
+            Precision::texCoord(model.flatTexCoords + 2 * i);
+        }
+        Precision::normal(model.flatNormals + 3 * i);
+        Precision::vertex(position(i));
+    }
+}
+
+auto storedPosition(const float* vertices) {
+    return [vertices](int i) { return Triple{vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]}; };
+}
+
+auto blendedPosition(const float* from, const float* to, float weight) {
+    return [from, to, weight](int i) {
+        return Triple{blend(from[3 * i], to[3 * i], weight), blend(from[3 * i + 1], to[3 * i + 1], weight),
+                      blend(from[3 * i + 2], to[3 * i + 2], weight)};
+    };
 }
 
 } // namespace
@@ -104,17 +146,13 @@ void FBXModel::buildDisplayList(int mode) {
     listBuilt[mode] = true;
     if (mode == RENDER_IMMEDIATE) {
         glNewList(displayList[mode], GL_COMPILE);
-        int i = 0;
+        int first = 0;
         for (int p = 0; p < polygonCount; ++p) {
             glBegin(GL_TRIANGLES);
-            for (int v = 0; v < polygonSizes[p]; ++v, ++i) {
-                if (textured) {
-                    glTexCoord2f(flatTexCoords[2 * i], flatTexCoords[2 * i + 1]);
-                }
-                glNormal3f(flatNormals[3 * i], flatNormals[3 * i + 1], flatNormals[3 * i + 2]);
-                glVertex3f(flatVertices[3 * i], flatVertices[3 * i + 1], flatVertices[3 * i + 2]);
-            }
+            sendVertices<SinglePrecision>(*this, first, first + polygonSizes[p],
+                                          storedPosition(flatVertices));
             glEnd();
+            first += polygonSizes[p];
         }
         glEndList();
         return;
@@ -291,13 +329,7 @@ void FBXModel::drawImmediate() {
         glCallList(displayList[RENDER_IMMEDIATE]);
     } else {
         glBegin(GL_TRIANGLES);
-        for (int i = 0; i < polygonVertexCount; ++i) {
-            if (textured) {
-                glTexCoord2d(flatTexCoords[2 * i], flatTexCoords[2 * i + 1]);
-            }
-            glNormal3d(flatNormals[3 * i], flatNormals[3 * i + 1], flatNormals[3 * i + 2]);
-            glVertex3d(flatVertices[3 * i], flatVertices[3 * i + 1], flatVertices[3 * i + 2]);
-        }
+        sendVertices<DoublePrecision>(*this, 0, polygonVertexCount, storedPosition(flatVertices));
         glEnd();
     }
     endDraw(false);
@@ -305,17 +337,9 @@ void FBXModel::drawImmediate() {
 
 void FBXModel::drawImmediateInterpolated(int from, int to, float weight) {
     beginDraw(false);
-    const float* a = frames[from];
-    const float* b = frames[to];
     glBegin(GL_TRIANGLES);
-    for (int i = 0; i < polygonVertexCount; ++i) {
-        if (textured) {
-            glTexCoord2d(flatTexCoords[2 * i], flatTexCoords[2 * i + 1]);
-        }
-        glNormal3d(flatNormals[3 * i], flatNormals[3 * i + 1], flatNormals[3 * i + 2]);
-        glVertex3d(blend(a[3 * i], b[3 * i], weight), blend(a[3 * i + 1], b[3 * i + 1], weight),
-                   blend(a[3 * i + 2], b[3 * i + 2], weight));
-    }
+    sendVertices<DoublePrecision>(*this, 0, polygonVertexCount,
+                                  blendedPosition(frames[from], frames[to], weight));
     glEnd();
     endDraw(false);
 }

@@ -1,5 +1,6 @@
 #include "HUD.h"
 
+#include "Camera.h"
 #include "Engine.h"
 
 #include <GL/glu.h>
@@ -26,12 +27,7 @@ void Object2D::begin2D() {
 }
 
 void Object2D::end2D() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(Engine::screenWidth) / Engine::screenHeight, Engine::zNear,
-                   Engine::zFar);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    Camera::loadPerspective();
     glEnable(GL_LIGHTING);
 }
 

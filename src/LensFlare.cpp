@@ -16,7 +16,6 @@ const float sunRadius = 5.0f;
 const float flareUnitRadius = 5.0f;
 const int sunSlices = 20;
 const int flareSlices = 48;
-const float eyeRaise = 2.0f;
 
 // One sphere of the flare: where it sits on the line from the sun through the view centre (negative:
 // at the sun), its size and its colour.
@@ -64,9 +63,9 @@ void LensFlare::render() {
         return;
     }
     const Camera* camera = renderer->camera;
-    const Vector3D campos = camera->position + Vector3D(0.0f, camera->heightOffset + eyeRaise, 0.0f);
+    const Vector3D campos = camera->eye();
     const float distance = (campos - lightSourcePos).length();
-    Vector3D lookat = camera->target + Vector3D(0.0f, eyeRaise, 0.0f) - campos;
+    Vector3D lookat = camera->lookPoint() - campos;
     lookat.normalize();
     const Vector3D ptIntersect = campos + lookat * distance;
     Vector3D vLightSourceToIntersect = ptIntersect - lightSourcePos;

@@ -10,6 +10,7 @@
 #include "Physics.h"
 #include "Renderer.h"
 #include "Scene.h"
+#include "SpentObjects.h"
 
 #include <cmath>
 
@@ -19,8 +20,6 @@ constexpr double kPi = 3.141592653589793;
 // A sheep closer than this to the goal counts toward the win.
 constexpr float kGoalRadius = 15.0f;
 constexpr int kSheepForWin = 3;
-// Controllers move against the cooked level meshes (shape group 1) and the rocket capsules (group 2).
-constexpr NxU32 kControllerActiveGroups = 6;
 constexpr float kControllerSpeedFactor = 5.0f;
 
 float radians(float degrees) {
@@ -53,10 +52,6 @@ void glMultActorPose(const NxActor& actor) {
 
 Vector3D toVector(const NxVec3& v) {
     return Vector3D(v.x, v.y, v.z);
-}
-
-Scene* level() {
-    return Engine::getInstance()->renderer->scene;
 }
 
 Physics* physics() {
@@ -95,7 +90,7 @@ void Object3D::update(float dt) {
 
 // Loss first, then win, in every frame in which they hold: the message stays up while play goes on.
 void Object3D::testGameEnd() {
-    Scene* scene = level();
+    Scene* scene = Engine::getInstance()->level();
     if (scene->sheepCount < 1) {
         Engine::getInstance()->gameOver(false);
     }
@@ -237,6 +232,21 @@ void Object3D::createActor(float height, float radius) {
     if (!actor) {
         Logfile::getInstance()->write("no physics actor for ", name.c_str());
     }
+}
+
+// The body is released inside the step's contact reports too; the physics frees it once they are out,
+// so nothing may reach it through this object any more.
+void Object3D::leavePlay(List& objects) {
+    if (controller) {
+        physics()->controllerManager->releaseController(*controller);
+        controller = nullptr;
+    }
+    if (actor) {
+        physics()->scene->releaseActor(*actor);
+        actor = nullptr;
+    }
+    objects.detach(this);
+    keepSpent(this);
 }
 
 void Object3D::createController(float height, float radius) {

@@ -7,7 +7,6 @@
 #include "Physics.h"
 #include "Renderer.h"
 #include "Scene.h"
-#include "SpentObjects.h"
 
 #include <GL/glut.h>
 
@@ -16,15 +15,12 @@
 
 namespace {
 
-// Particles do not collide with one another.
-const NxCollisionGroup particleShapeGroup = 9;
-
 NxVec3 toNx(const Vector3D& v) {
     return NxVec3(v.x, v.y, v.z);
 }
 
 List* levelObjects() {
-    return Engine::getInstance()->renderer->scene->objects;
+    return Engine::getInstance()->level()->objects;
 }
 
 // A random fraction (rand() mod 100) / divisor.
@@ -46,7 +42,7 @@ void Particle::createPhysics() {
     if (actor == nullptr) {
         return;
     }
-    actor->getShapes()[0]->setGroup(particleShapeGroup);
+    actor->getShapes()[0]->setGroup(SHAPE_GROUP_PARTICLE);
     actor->setGlobalPosition(toNx(position));
     actor->addForce(toNx(initialForce), NX_FORCE, true);
     actor->userData = this;
@@ -94,12 +90,7 @@ void Particle::draw() {
 }
 
 void Particle::destroy() {
-    if (actor != nullptr) {
-        Engine::getInstance()->physics->scene->releaseActor(*actor);
-    }
-    actor = nullptr;
-    levelObjects()->detach(this);
-    keepSpent(this);
+    leavePlay(*levelObjects());
 }
 
 ParticleSystem::ParticleSystem(float systemLifetime, int ratePerSecond, float particleLifetime,
@@ -179,6 +170,5 @@ void ParticleSystem::destroyAll() {
         particle->destroy();
     }
     particles.clear();
-    levelObjects()->detach(this);
-    keepSpent(this);
+    leavePlay(*levelObjects());
 }

@@ -21,15 +21,6 @@ NxUserControllerHitReport* sharedHitReport() {
     return &report;
 }
 
-// Cooked level meshes; character controllers move against this group and the capsules'.
-constexpr NxCollisionGroup kLevelShapeGroup = 1;
-constexpr NxCollisionGroup kCapsuleShapeGroup = 2;
-constexpr NxCollisionGroup kParticleShapeGroup = 9;
-
-// Actor groups whose start of touch the contact report hears about: a rocket with a wolf, the
-// terrain or power plant, the canyon, a sheep.
-constexpr NxActorGroup kReportedPairs[][2] = {{2, 4}, {4, 6}, {4, 10}, {3, 4}};
-
 // The points and triangles of a model as the cooking reads them; cooking copies them, so they live
 // only as long as the cooking call.
 struct MeshArrays {
@@ -96,7 +87,7 @@ NxActor* cookStaticActor(NxPhysicsSDK& sdk, NxScene& scene, NxCookingInterface& 
     NxActor* actor = nullptr;
     if (mesh) {
         shapeDesc.meshData = mesh;
-        shapeDesc.group = kLevelShapeGroup;
+        shapeDesc.group = SHAPE_GROUP_LEVEL;
         NxActorDesc actorDesc;
         actorDesc.shapes.push_back(&shapeDesc);
         actorDesc.density = 1.0f;
@@ -139,10 +130,10 @@ Physics::Physics()
     controllerManager = NxCreateControllerManager(&controllerAllocator);
 
     scene->setUserContactReport(new ContactReport());
-    for (const auto& pair : kReportedPairs) {
+    for (const auto& pair : kReportedGroupPairs) {
         scene->setActorGroupPairFlags(pair[0], pair[1], NX_NOTIFY_ON_START_TOUCH);
     }
-    scene->setGroupCollisionFlag(kParticleShapeGroup, kParticleShapeGroup, false);
+    scene->setGroupCollisionFlag(SHAPE_GROUP_PARTICLE, SHAPE_GROUP_PARTICLE, false);
 }
 
 void Physics::update(float elapsed) {
@@ -220,7 +211,7 @@ NxActor* Physics::createCapsuleActor(Object3D* owner, float height, float radius
     capsuleDesc.height = height;
     capsuleDesc.radius = radius;
     capsuleDesc.userData = owner;
-    capsuleDesc.group = kCapsuleShapeGroup;
+    capsuleDesc.group = SHAPE_GROUP_CAPSULE;
     capsuleDesc.shapeFlags = NX_SF_FEATURE_INDICES;
     capsuleDesc.localPose.t.set(0.0f, radius + height / 2.0f, 0.0f);
 

@@ -12,15 +12,12 @@
 #include "NxControllerManager.h"
 #include "NxPhysics.h"
 
-#include <GL/glu.h>
 #include <GL/glut.h>
 
 namespace {
 
-const float fieldOfView = 45.0f;
-// The camera follows this far behind the player, and looks at a point this far above it.
+// The camera follows this far behind the player.
 const float followDistance = 5.0f;
-const float viewRaise = 2.0f;
 
 // Where the camera looks: the player's controller actor when it has one, else its own position.
 Vector3D followedPoint(const Object3D* player) {
@@ -67,12 +64,8 @@ void Renderer::reshape() {
     const int height = Engine::screenHeight;
     const float ratio = static_cast<float>(width) / static_cast<float>(height);
     glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(fieldOfView, static_cast<double>(width) / height, Engine::zNear, Engine::zFar);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    frustum->setCamInternals(fieldOfView, ratio, static_cast<float>(Engine::zNear),
+    Camera::loadPerspective();
+    frustum->setCamInternals(Camera::fieldOfView, ratio, static_cast<float>(Engine::zNear),
                              static_cast<float>(Engine::zFar));
 }
 
@@ -98,8 +91,7 @@ void Renderer::followPlayer() {
     camera->setPosition(target - facing * followDistance);
     camera->up = player->up;
     camera->draw();
-    const Vector3D eye = camera->position + Vector3D(0.0f, camera->heightOffset + viewRaise, 0.0f);
-    frustum->setCamDef(eye, target + Vector3D(0.0f, viewRaise, 0.0f), camera->up);
+    frustum->setCamDef(camera->eye(), camera->lookPoint(), camera->up);
 }
 
 void Renderer::render() {

@@ -1,11 +1,6 @@
 #include "Rocket.h"
 
-#include "Engine.h"
-#include "List.h"
-#include "NxPhysics.h"
 #include "Particle.h"
-#include "Physics.h"
-#include "SpentObjects.h"
 
 #include <GL/glut.h>
 
@@ -27,11 +22,7 @@ void Rocket::explode() {
     ParticleSystem* burst = ParticleSystem::startExplosion(actor, Vector3D(0.0f, 0.2f, 0.0f), 0.4f);
     burst->colour = Vector3D(1.0f, 1.0f, 0.1f);
     visible = false;
-    Engine::getInstance()->physics->scene->releaseActor(*actor);
-    // The actor is gone once the step's reports are out; nothing may reach it through this pointer.
-    actor = nullptr;
-    objects->detach(this);
-    keepSpent(this);
+    leavePlay(*objects);
 }
 
 SolidCube::SolidCube(float size) : size(size) {}

@@ -12,7 +12,6 @@
 #include "Timer.h"
 #include "Waypoint.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -34,26 +33,12 @@ enum ModelIndex {
     MODEL_COUNT
 };
 
-// Actor groups of the level meshes: the contact report tells a rocket's hit on them by these.
-constexpr int kTerrainGroup = 6;
-constexpr int kCanyonGroup = 10;
-constexpr NxActorGroup kSheepGroup = 3;
-
 const Vector3D kPowerPlantPosition(-110.0f, 15.0f, -240.0f);
 constexpr int kSheepInFlock = 6;
 
 // A model that came out of its file empty, so that nothing of it could be drawn or cooked.
 bool isEmpty(const FBXModel& model) {
     return model.controlPointCount <= 0 || model.polygonCount <= 0;
-}
-
-// The level cannot be played without one of its models: start-up ends, naming the file.
-[[noreturn]] void failStartUp(const char* fileName) {
-    const std::string message =
-        std::string("model file \"") + fileName + "\" could not be imported: the level cannot be built";
-    std::fprintf(stderr, "%s\n", message.c_str());
-    Logfile::getInstance()->write(message);
-    std::exit(1);
 }
 
 // Each model with the FBX file it is imported from.
@@ -105,10 +90,12 @@ void Scene::initScene() {
     sheepCount = 0;
 
     loadModels();
-    addLevelMesh(models[TERRAIN_MODEL], "terrain", true, kTerrainGroup, Vector3D(-285.0f, 10.0f, -275.0f));
+    addLevelMesh(models[TERRAIN_MODEL], "terrain", true, ACTOR_GROUP_TERRAIN,
+                 Vector3D(-285.0f, 10.0f, -275.0f));
     addSky();
-    addLevelMesh(models[CANYON_MODEL], "canyon1", true, kCanyonGroup, Vector3D(-270.0f, 15.5f, -350.0f));
-    addLevelMesh(models[POWER_PLANT_MODEL], "powerplant", false, kTerrainGroup, kPowerPlantPosition);
+    addLevelMesh(models[CANYON_MODEL], "canyon1", true, ACTOR_GROUP_CANYON,
+                 Vector3D(-270.0f, 15.5f, -350.0f));
+    addLevelMesh(models[POWER_PLANT_MODEL], "powerplant", false, ACTOR_GROUP_TERRAIN, kPowerPlantPosition);
     addGoal();
     addPlayer();
     for (int i = 0; i < kSheepInFlock; ++i) {
@@ -128,8 +115,10 @@ void Scene::initScene() {
 void Scene::loadModels() {
     for (const ModelEntry& entry : kModels) {
         FBXModel* model = entry.create();
+        // The level cannot be played without one of its models.
         if (isEmpty(*model)) {
-            failStartUp(entry.fbxFile);
+            Engine::refuseStartUp(std::string("model file \"") + entry.fbxFile +
+                                  "\" could not be imported: the level cannot be built");
         }
         models.push_back(model);
     }
@@ -205,7 +194,7 @@ void Scene::addSheep(int index) {
     sheep1->setBoundingRadius(0.1f);
     if (sheep1->controller) {
         NxActor* body = sheep1->controller->getActor();
-        body->setGroup(kSheepGroup);
+        body->setGroup(ACTOR_GROUP_SHEEP);
         body->userData = sheep1;
     }
     sheep.push_back(sheep1);

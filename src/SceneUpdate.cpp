@@ -16,15 +16,12 @@ namespace {
 
 // Wolves come once every this many seconds of game time.
 constexpr int kWolfInterval = 30;
-constexpr NxActorGroup kWolfGroup = 2;
 constexpr float kWolfHeight = 1.0f;
 constexpr float kWolfRadius = 2.0f;
-// The cooked level meshes' shape group, and a ray from above everything down through them.
-constexpr NxU32 kLevelShapes = 1u << 1;
+// A ray from above everything down through the level meshes.
 constexpr float kRayTop = 10000.0f;
 // Room left between a lifted wolf's capsule and the surface it is set on: the controller's skin.
 constexpr float kLiftClearance = 0.1f;
-constexpr NxActorGroup kRocketGroup = 4;
 // Time beyond this since the last tick counts as mouse motion already used.
 constexpr float kMouseMotionWindow = 0.00001f;
 // The rocket model's constructor scale is too large for the rocket in flight.
@@ -117,7 +114,7 @@ void Scene::spawnWolf() {
     wolf->createController(kWolfHeight, kWolfRadius);
     if (wolf->controller) {
         NxActor* body = wolf->controller->getActor();
-        body->setGroup(kWolfGroup);
+        body->setGroup(ACTOR_GROUP_WOLF);
         body->userData = wolf;
     }
     ++wolfCount;
@@ -130,8 +127,8 @@ Vector3D Scene::clearOfTheLevel(Vector3D point) const {
     const NxRay down(NxVec3(point.x, kRayTop, point.z), NxVec3(0.0f, -1.0f, 0.0f));
     NxRaycastHit hit;
     const NxScene* physicsScene = Engine::getInstance()->physics->scene;
-    if (!physicsScene ||
-        !physicsScene->raycastClosestShape(down, NX_STATIC_SHAPES, hit, kLevelShapes, 2 * kRayTop)) {
+    if (!physicsScene || !physicsScene->raycastClosestShape(down, NX_STATIC_SHAPES, hit,
+                                                            shapeGroupBit(SHAPE_GROUP_LEVEL), 2 * kRayTop)) {
         return point;
     }
     // The capsule reaches its radius below the wolf's position.
@@ -182,7 +179,7 @@ void Scene::launchRocket(Vector3D position, Vector3D velocity, Vector3D) {
         const Vector3D push = velocity * kRocketPush;
         rocket->actor->addForce(NxVec3(push.x, push.y, push.z), NX_FORCE, true);
         rocket->actor->userData = rocket;
-        rocket->actor->setGroup(kRocketGroup);
+        rocket->actor->setGroup(ACTOR_GROUP_ROCKET);
     }
     objects->attach(rocket);
 }

@@ -12,7 +12,6 @@
 
 #include <GL/glut.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -67,10 +66,7 @@ void onDisplay() {
 void enterGameMode(const std::string& gmstring) {
     glutGameModeString(gmstring.c_str());
     if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) == 0) {
-        const std::string message = "game mode \"" + gmstring + "\" is not possible on this display";
-        std::fprintf(stderr, "%s\n", message.c_str());
-        Logfile::getInstance()->write(message);
-        std::exit(1);
+        Engine::refuseStartUp("game mode \"" + gmstring + "\" is not possible on this display");
     }
     glutEnterGameMode();
 }

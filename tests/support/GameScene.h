@@ -5,6 +5,7 @@
 #include "NxControllerManager.h"
 #include "NxCooking.h"
 #include "NxPhysics.h"
+#include "Physics.h"
 
 #include <cstring>
 #include <vector>
@@ -101,12 +102,10 @@ public:
         material->setStaticFriction(0.5f);
         material->setDynamicFriction(0.5f);
         manager = NxCreateControllerManager(&allocator);
-        for (auto pair :
-             {std::make_pair(2, 4), std::make_pair(4, 6), std::make_pair(4, 10), std::make_pair(3, 4)}) {
-            scene->setActorGroupPairFlags(NxActorGroup(pair.first), NxActorGroup(pair.second),
-                                          NX_NOTIFY_ON_START_TOUCH);
+        for (const auto& pair : kReportedGroupPairs) {
+            scene->setActorGroupPairFlags(pair[0], pair[1], NX_NOTIFY_ON_START_TOUCH);
         }
-        scene->setGroupCollisionFlag(9, 9, false);
+        scene->setGroupCollisionFlag(SHAPE_GROUP_PARTICLE, SHAPE_GROUP_PARTICLE, false);
     }
     ~GameScene() {
         NxReleaseControllerManager(manager);
@@ -123,11 +122,12 @@ public:
         return sdk->createTriangleMesh(stream);
     }
 
-    // A static mesh actor in shape group 1, as the level's meshes are.
-    NxActor* meshActor(const MeshGeometry& geometry, NxActorGroup group = 6, void* owner = nullptr) {
+    // A static mesh actor in the level-mesh shape group, as the level's meshes are.
+    NxActor* meshActor(const MeshGeometry& geometry, NxActorGroup group = ACTOR_GROUP_TERRAIN,
+                       void* owner = nullptr) {
         NxTriangleMeshShapeDesc shape;
         shape.meshData = cook(geometry);
-        shape.group = 1;
+        shape.group = SHAPE_GROUP_LEVEL;
         NxActorDesc actorDesc;
         actorDesc.shapes.push_back(&shape);
         actorDesc.density = 1;
@@ -139,7 +139,7 @@ public:
         return actor;
     }
 
-    // A dynamic capsule as rockets and particles are made: shape group 2, density 20, the capsule's
+    // A dynamic capsule as rockets and particles are made: the capsule shape group, density 20, the capsule's
     // bottom at the actor's origin.
     NxActor* capsuleActor(NxReal height, NxReal radius, const NxVec3& position, NxActorGroup group = 0,
                           void* owner = nullptr) {
@@ -147,7 +147,7 @@ public:
         NxCapsuleShapeDesc capsule;
         capsule.height = height;
         capsule.radius = radius;
-        capsule.group = 2;
+        capsule.group = SHAPE_GROUP_CAPSULE;
         capsule.shapeFlags = NX_SF_FEATURE_INDICES;
         capsule.localPose.t = NxVec3(0, radius + height / 2, 0);
         NxActorDesc actorDesc;
@@ -182,7 +182,7 @@ public:
     // The game's move: velocity x time x 5 x game speed 1, plus the whole of gravity.
     NxU32 moveLikeGame(NxController* c, const NxVec3& velocity, NxReal dt) {
         NxU32 flags = 0;
-        c->move(velocity * dt * 5.0f + gravity, 6, 1e-7f, flags, 1.0f);
+        c->move(velocity * dt * 5.0f + gravity, kControllerActiveGroups, 1e-7f, flags, 1.0f);
         return flags;
     }
 

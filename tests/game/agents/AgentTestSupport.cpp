@@ -8,6 +8,7 @@
 #include "List.h"
 #include "NxControllerManager.h"
 #include "Particle.h"
+#include "Physics.h"
 #include "Rocket.h"
 #include "Scene.h"
 
@@ -35,7 +36,7 @@ AIWolf* spawnWolf(Vector3D at, const std::string& name) {
     wolf->yawOffset = 90.0f;
     scene->objects->attach(wolf);
     wolf->createController(1.0f, 2.0f);
-    wolf->controller->getActor()->setGroup(2);
+    wolf->controller->getActor()->setGroup(ACTOR_GROUP_WOLF);
     wolf->controller->getActor()->userData = wolf;
     return wolf;
 }

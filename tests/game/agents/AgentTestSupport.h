@@ -22,7 +22,7 @@ Object3D* keep(Object3D* object);
 AISheep* looseSheep(Vector3D at);
 
 // A wolf made the way the level spawns one (model, name, list, controller of height 1 and radius 2,
-// actor group 2 with the wolf as user data), placed at the given point.
+// the wolves' actor group with the wolf as user data), placed at the given point.
 AIWolf* spawnWolf(Vector3D at, const std::string& name);
 
 // A rocket launched through the level from the point with the velocity.

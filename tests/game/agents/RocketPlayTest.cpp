@@ -91,6 +91,8 @@ TEST(RocketPlay, ARocketHitsAWolfInFrontOfThePlayerAndASecondKillsIt) {
     EXPECT_LT((burst->position - lastSeen).length(), 3.0f);
     EXPECT_GT(burst->emittedCount, 0);
 
+    NxControllerManager* controllers = level().physics->controllerManager;
+    const NxU32 controllersBefore = controllers->getNbControllers();
     fire();
     runFrame(frameTime);
     auto* second = static_cast<Rocket*>(findObject("rocket2"));
@@ -99,6 +101,8 @@ TEST(RocketPlay, ARocketHitsAWolfInFrontOfThePlayerAndASecondKillsIt) {
     // The kill takes effect in the wolf's update after the report, in the same frame.
     EXPECT_FALSE(wolf->alive);
     EXPECT_EQ(wolf->controller, nullptr);
+    EXPECT_EQ(controllers->getNbControllers(), controllersBefore - 1)
+        << "the dead wolf's controller is released";
     EXPECT_FALSE(inLevelList(wolf));
     EXPECT_NE(readLog().find("wolf wolf0 died.\n"), std::string::npos);
     runFrame(frameTime);
@@ -123,8 +127,13 @@ TEST(RocketPlay, ARocketIntoASheepExplodesTheSheepAndFliesOn) {
     runFrames(16, frameTime);
     AISheep* sheep = static_cast<AISheep*>(level().scene->sheep[3]);
     const int systemsBefore = particleSystemsInList();
+    NxControllerManager* controllers = level().physics->controllerManager;
+    const NxU32 controllersBefore = controllers->getNbControllers();
     Rocket* rocket = launchRocket(sheep->position + Vector3D(0.0f, 0.0f, -8.0f), Vector3D(0.0f, 0.0f, 40.0f));
     ASSERT_GT(runUntil([&] { return !sheep->alive; }, 32), 0);
+    EXPECT_EQ(sheep->controller, nullptr);
+    EXPECT_EQ(controllers->getNbControllers(), controllersBefore - 1)
+        << "the dead sheep's controller is released";
     EXPECT_FALSE(sheep->visible);
     EXPECT_FALSE(inLevelList(sheep));
     EXPECT_EQ(level().scene->sheepCount, 5);

@@ -162,6 +162,8 @@ TEST_F(RendererTest, CameraLooksFromBehindAndAboveThePlayerWithTheFrustumAndTheL
 
     expectVectorNear(Vector3D(0.0f, 5.0f, 5.0f), camera->position, 1e-4f);
     expectVectorNear(Vector3D(0.0f, 5.0f, 0.0f), camera->target, 1e-4f);
+    expectVectorNear(Vector3D(0.0f, 7.0f, 5.0f), camera->eye(), 1e-4f);
+    expectVectorNear(Vector3D(0.0f, 7.0f, 0.0f), camera->lookPoint(), 1e-4f);
     const Matrix view = builtMatrix([] { gluLookAt(0.0, 7.0, 5.0, 0.0, 7.0, 0.0, 0.0, 1.0, 0.0); });
     expectMatrixNear(view, currentMatrix(GL_MODELVIEW_MATRIX), 1e-4);
 
@@ -306,18 +308,18 @@ TEST_F(OcclusionTest, PointOutsideTheWindowOrBehindTheEyeIsNotHidden) {
 // The lens flare drawn by itself under a view that the test sets, on a black image.
 class LensFlareTest : public RendererTest {
 protected:
-    // Looks from the camera position (with the eye 2 above it) at the target (likewise raised).
-    void look(const Vector3D& position, const Vector3D& target) {
+    // Looks from the camera position (with the eye 2 and the height offset above it) at the target (2
+    // above it), and places the frustum as the renderer does.
+    void look(const Vector3D& position, const Vector3D& target, float heightOffset = 0.0f) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         camera->setPosition(position);
         camera->target = target;
         camera->up = Vector3D(0.0f, 1.0f, 0.0f);
-        camera->heightOffset = 0.0f;
+        camera->heightOffset = heightOffset;
         camera->draw();
-        const Vector3D raise(0.0f, 2.0f, 0.0f);
-        renderer->frustum->setCamDef(position + raise, target + raise, camera->up);
+        renderer->frustum->setCamDef(camera->eye(), camera->lookPoint(), camera->up);
         glEnable(GL_LIGHTING);
         glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -541,6 +543,20 @@ TEST_F(LensFlareTest, EachElementHasItsPlaceOnTheLineItsSizeAndItsColour) {
             }
         }
     }
+}
+
+// The flare takes the view's eye and centre: two cameras with one view, the first raised by its height
+// offset and looking at a near centre, the second raised by its position and looking twice as far along
+// the same axis, draw the same flare. An eye or a centre of the flare's own would tell them apart.
+TEST_F(LensFlareTest, TheFlareTakesTheViewsEyeAndCentre) {
+    look(Vector3D(0.0f, 0.0f, 0.0f), Vector3D(6.0f, 2.0f, 9.0f), 2.5f);
+    ASSERT_NE(Frustum::OUTSIDE, renderer->frustum->sphereInFrustum(sun, 5.0f));
+    renderer->lensFlare->render();
+    const std::vector<unsigned char> nearCentre = readBackBuffer();
+    EXPECT_GT(litPixels(Engine::screenWidth / 2 - 2, Engine::screenHeight / 2 - 2, 5, 5), 0) << "no flare";
+    look(Vector3D(0.0f, 2.5f, 0.0f), Vector3D(12.0f, 1.5f, 18.0f));
+    renderer->lensFlare->render();
+    EXPECT_TRUE(nearCentre == readBackBuffer());
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST(LevelFrame, WolvesComeEveryThirtySecondsOfGameTime) {
     EXPECT_NEAR(centre.x, spawn.x, 1e-4);
     EXPECT_NEAR(centre.y, spawn.y + 0.5, 1e-4) << "the spawn point is free at the start";
     EXPECT_NEAR(centre.z, spawn.z, 1e-4);
-    EXPECT_EQ(wolf->controller->getActor()->getGroup(), 2);
+    EXPECT_EQ(wolf->controller->getActor()->getGroup(), ACTOR_GROUP_WOLF);
     EXPECT_EQ(wolf->controller->getActor()->userData, wolf);
     EXPECT_EQ(wolf->controller->getUserData(), wolf);
 
@@ -159,11 +159,12 @@ TEST(LevelFrame, WolvesComeEveryThirtySecondsOfGameTime) {
     EXPECT_NE(findObject("wolf1"), nullptr);
 }
 
-// The highest level surface at x, z (shape group 1), from a ray down from above everything.
+// The highest level surface at x, z (the level meshes), from a ray down from above everything.
 float levelSurfaceAt(float x, float z) {
     NxRaycastHit hit;
     const NxRay down(NxVec3(x, 10000, z), NxVec3(0, -1, 0));
-    EXPECT_NE(level().physics->scene->raycastClosestShape(down, NX_STATIC_SHAPES, hit, 1u << 1, 20000),
+    EXPECT_NE(level().physics->scene->raycastClosestShape(down, NX_STATIC_SHAPES, hit,
+                                                          shapeGroupBit(SHAPE_GROUP_LEVEL), 20000),
               nullptr);
     return hit.worldImpact.y;
 }
@@ -330,7 +331,7 @@ TEST(LevelFrame, LaunchedRocketsAreNamedScaledAimedAndPushedOnce) {
     EXPECT_FLOAT_EQ(rocket->rotY, 90.0f) << "facing +x with the rockets' yaw offset of 90";
     EXPECT_FLOAT_EQ(rocket->boundingRadius, 0.3f);
     ASSERT_NE(rocket->actor, nullptr);
-    EXPECT_EQ(rocket->actor->getGroup(), 4);
+    EXPECT_EQ(rocket->actor->getGroup(), ACTOR_GROUP_ROCKET);
     EXPECT_EQ(rocket->actor->userData, rocket);
     const NxVec3 at = rocket->actor->getGlobalPosition();
     EXPECT_NEAR(at.x, start.x, 1e-3f);

@@ -110,7 +110,7 @@ TEST(LevelSetup, SheepStandAtTheirStartsOnControllers) {
         EXPECT_DOUBLE_EQ(centre.y, 10.25);
         EXPECT_DOUBLE_EQ(centre.z, -20.0);
         EXPECT_EQ(sheep->controller->getUserData(), sheep);
-        EXPECT_EQ(sheep->controller->getActor()->getGroup(), 3);
+        EXPECT_EQ(sheep->controller->getActor()->getGroup(), ACTOR_GROUP_SHEEP);
         EXPECT_EQ(sheep->controller->getActor()->userData, sheep);
     }
 }
@@ -146,7 +146,8 @@ TEST(LevelSetup, SkyIsDrawnFromInsideBelowTheLevel) {
 }
 
 // The contact report hears of a rocket meeting a wolf, a sheep or the level's geometry, nothing else;
-// explosion particles pass through one another.
+// explosion particles pass through one another. The groups stand here as numbers: this is the test that
+// holds the game's group table to its values.
 TEST(LevelSetup, PhysicsReportsTheFourRocketPairs) {
     NxScene* scene = level().physics->scene;
     ASSERT_NE(scene, nullptr);
@@ -173,9 +174,9 @@ TEST(LevelSetup, LevelMeshActorsStandAtTheirPlacements) {
         bool turned;
         int group;
     };
-    const Expected meshes[] = {{"terrain", -285, 10, -275, true, 6},
-                               {"canyon1", -270, 15.5f, -350, true, 10},
-                               {"powerplant", -110, 15, -240, false, 6}};
+    const Expected meshes[] = {{"terrain", -285, 10, -275, true, ACTOR_GROUP_TERRAIN},
+                               {"canyon1", -270, 15.5f, -350, true, ACTOR_GROUP_CANYON},
+                               {"powerplant", -110, 15, -240, false, ACTOR_GROUP_TERRAIN}};
     for (const Expected& e : meshes) {
         SCOPED_TRACE(e.name);
         Object3D* mesh = findObject(e.name);
@@ -194,7 +195,7 @@ TEST(LevelSetup, LevelMeshActorsStandAtTheirPlacements) {
         EXPECT_EQ(mesh->actor->getGroup(), e.group);
         EXPECT_EQ(mesh->actor->userData, mesh);
         ASSERT_EQ(mesh->actor->getNbShapes(), 1u);
-        EXPECT_EQ(mesh->actor->getShapes()[0]->getGroup(), 1);
+        EXPECT_EQ(mesh->actor->getShapes()[0]->getGroup(), SHAPE_GROUP_LEVEL);
         EXPECT_EQ(mesh->controller, nullptr);
     }
 }

@@ -98,7 +98,7 @@ TEST(PhysicsMeshes, QuadsCookTheirFirstThreeCorners) {
     EXPECT_TRUE(touches(lines, NxVec3(1020, 0, 0)));
     EXPECT_TRUE(touches(lines, NxVec3(1020, 0, 20)));
     EXPECT_FALSE(touches(lines, NxVec3(1000, 0, 20))) << "the fourth corner is not in the mesh";
-    EXPECT_EQ(actor->getShapes()[0]->getGroup(), 1);
+    EXPECT_EQ(actor->getShapes()[0]->getGroup(), SHAPE_GROUP_LEVEL);
     EXPECT_EQ(actor->getMass(), 0.0f) << "static";
     delete model;
 }
@@ -150,7 +150,7 @@ TEST(PhysicsMeshes, TheCookingInterfaceIsFetchedOncePerPath) {
     EXPECT_EQ(cookingFetches, 2);
     ASSERT_NE(convex, nullptr);
     EXPECT_TRUE(near(convex->getGlobalPosition(), NxVec3(0, 0, 0)));
-    EXPECT_EQ(convex->getShapes()[0]->getGroup(), 1);
+    EXPECT_EQ(convex->getShapes()[0]->getGroup(), SHAPE_GROUP_LEVEL);
     delete model;
 }
 
@@ -163,7 +163,7 @@ TEST(PhysicsBodies, CapsuleActorsStandOnTheirOriginAndKnowTheirOwner) {
     EXPECT_EQ(actor->userData, &owner);
     ASSERT_EQ(actor->getNbShapes(), 1u);
     EXPECT_EQ(actor->getShapes()[0]->userData, &owner);
-    EXPECT_EQ(actor->getShapes()[0]->getGroup(), 2);
+    EXPECT_EQ(actor->getShapes()[0]->getGroup(), SHAPE_GROUP_CAPSULE);
     EXPECT_GT(actor->getMass(), 0.0f);
     actor->setGlobalPosition(NxVec3(-3000, 50, 0));
     const NxDebugRenderable* debug = &debugAfterAStep();
