@@ -12,6 +12,7 @@
 #include "Rocket.h"
 #include "Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,9 +61,18 @@ int particleSystemsInList() {
     return static_cast<int>(nodesOfType<ParticleSystem>().size());
 }
 
-ParticleSystem* lastParticleSystem() {
-    const std::vector<ParticleSystem*> systems = nodesOfType<ParticleSystem>();
-    return systems.empty() ? nullptr : systems.back();
+ParticleSystem* addedParticleSystem(const std::vector<ParticleSystem*>& before) {
+    ParticleSystem* added = nullptr;
+    for (ParticleSystem* system : nodesOfType<ParticleSystem>()) {
+        if (std::find(before.begin(), before.end(), system) != before.end()) {
+            continue;
+        }
+        if (added != nullptr) {
+            return nullptr;
+        }
+        added = system;
+    }
+    return added;
 }
 
 bool finite(const Vector3D& v) {

@@ -42,8 +42,10 @@ std::vector<T*> nodesOfType() {
 
 bool inLevelList(const Node* node);
 int particleSystemsInList();
-// The most recently attached particle system, or null.
-ParticleSystem* lastParticleSystem();
+// The particle system that came into the level's list since `before` (an earlier
+// nodesOfType<ParticleSystem>()), or null when none or several did. Unlinking an exploded object moves the
+// list's head, so the newest system need not be the last in list order.
+ParticleSystem* addedParticleSystem(const std::vector<ParticleSystem*>& before);
 
 // True when every component is a finite number.
 bool finite(const Vector3D& v);

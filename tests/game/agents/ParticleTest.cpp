@@ -16,7 +16,6 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -137,19 +136,6 @@ std::pair<std::vector<int>, std::vector<Emitted>> emissionOf(ParticleSystem* sys
     return {counts, particles};
 }
 
-// The particle system that the explosion adds to the level's list (unlinking the exploded object moves
-// the list's head, so the new system need not be the last).
-ParticleSystem* newSystemOf(const std::function<void()>& explode) {
-    const std::vector<ParticleSystem*> before = nodesOfType<ParticleSystem>();
-    explode();
-    for (ParticleSystem* system : nodesOfType<ParticleSystem>()) {
-        if (std::find(before.begin(), before.end(), system) == before.end()) {
-            return system;
-        }
-    }
-    return nullptr;
-}
-
 // A sheep goes up in a big red burst, a rocket in a small yellow one that rises less.
 TEST(ParticleSystem, ASheepAndARocketExplodeInTheirOwnBursts) {
     level();
@@ -169,7 +155,9 @@ TEST(ParticleSystem, ASheepAndARocketExplodeInTheirOwnBursts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ParticleSystem* burst = newSystemOf(c.explode);
+        const std::vector<ParticleSystem*> systemsBefore = nodesOfType<ParticleSystem>();
+        c.explode();
+        ParticleSystem* burst = addedParticleSystem(systemsBefore);
         ASSERT_NE(burst, nullptr);
         const auto game = emissionOf(burst);
         const auto expected = emissionOf(explosion(c.burst));

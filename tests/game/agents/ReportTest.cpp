@@ -153,13 +153,14 @@ TEST(Contact, AWolfAndARocketInEitherOrderWoundTheWolfAndExplodeTheRocket) {
         Rocket* rocket = freshRocket();
         const Vector3D burstAt(rocket->actor->getGlobalPosition().x, rocket->actor->getGlobalPosition().y,
                                rocket->actor->getGlobalPosition().z);
+        const std::vector<ParticleSystem*> systemsBefore = nodesOfType<ParticleSystem>();
         contactInOrder(rocket, wolf, wolf->controller->getActor(), rocketFirst);
 
         EXPECT_EQ(wolf->health, 50.0f);
         EXPECT_TRUE(wolf->alive);
         EXPECT_NE(readLog().find("wolf " + name + " hit.\n"), std::string::npos);
         expectExploded(rocket);
-        ParticleSystem* burst = lastParticleSystem();
+        ParticleSystem* burst = addedParticleSystem(systemsBefore);
         ASSERT_NE(burst, nullptr);
         EXPECT_EQ(burst->position.x, burstAt.x);
         EXPECT_EQ(burst->position.y, burstAt.y);

@@ -65,6 +65,7 @@ TEST(RocketPlay, ARocketHitsAWolfInFrontOfThePlayerAndASecondKillsIt) {
     wolf->path.clear();
     ASSERT_TRUE(sheep->ledByWolf);
 
+    const std::vector<ParticleSystem*> systemsBefore = nodesOfType<ParticleSystem>();
     fire();
     runFrame(frameTime);
     auto* rocket = static_cast<Rocket*>(findObject("rocket1"));
@@ -83,7 +84,7 @@ TEST(RocketPlay, ARocketHitsAWolfInFrontOfThePlayerAndASecondKillsIt) {
     EXPECT_TRUE(wolf->alive);
     EXPECT_NE(readLog().find("wolf wolf0 hit.\n"), std::string::npos);
     EXPECT_EQ(level().scene->hud->messageText->text, "wolf wolf0 hit.\n");
-    ParticleSystem* burst = lastParticleSystem();
+    ParticleSystem* burst = addedParticleSystem(systemsBefore);
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->colour.x, 1.0f);
     EXPECT_EQ(burst->colour.y, 1.0f);
@@ -114,12 +115,15 @@ TEST(RocketPlay, ARocketIntoTheTerrainExplodes) {
     level();
     runFrames(4, frameTime);
     Object3D* player = level().scene->player;
+    const std::vector<ParticleSystem*> systemsBefore = nodesOfType<ParticleSystem>();
     Rocket* rocket =
         launchRocket(player->position + Vector3D(0.0f, 2.5f, 0.0f), Vector3D(0.0f, -20.0f, 20.0f));
     ASSERT_GT(runUntil([&] { return rocket->exploded; }, 64), 0);
     EXPECT_FALSE(rocket->visible);
     EXPECT_FALSE(inLevelList(rocket));
-    EXPECT_EQ(lastParticleSystem()->colour.z, 0.1f);
+    ParticleSystem* burst = addedParticleSystem(systemsBefore);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->colour.z, 0.1f);
 }
 
 TEST(RocketPlay, ARocketIntoASheepExplodesTheSheepAndFliesOn) {
@@ -163,15 +167,16 @@ TEST(RocketPlay, ARocketTouchingTwoWolvesInOneStepExplodesOnce) {
     // The rocket's capsule sits 0.25 above its actor.
     Rocket* rocket = launchRocket(between - Vector3D(0.0f, 0.25f, 0.0f), Vector3D(0.0f, 0.0f, 0.0f));
     const NxU32 actorsBefore = level().physics->scene->getNbActors();
-    const int systemsBefore = particleSystemsInList();
+    const std::vector<ParticleSystem*> systemsBefore = nodesOfType<ParticleSystem>();
     runFrame(frameTime);
 
     EXPECT_TRUE(rocket->exploded);
     EXPECT_EQ(west->health, 50.0f);
     EXPECT_EQ(east->health, 50.0f);
-    EXPECT_EQ(particleSystemsInList(), systemsBefore + 1);
+    ParticleSystem* burst = addedParticleSystem(systemsBefore);
+    ASSERT_NE(burst, nullptr) << "one burst";
     EXPECT_EQ(level().physics->scene->getNbActors(),
-              actorsBefore - 1 + static_cast<NxU32>(lastParticleSystem()->emittedCount));
+              actorsBefore - 1 + static_cast<NxU32>(burst->emittedCount));
 }
 
 // Two rockets touch one sheep in the same step: it explodes once and is counted out once.

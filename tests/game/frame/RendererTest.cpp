@@ -551,7 +551,10 @@ TEST_F(LensFlareTest, EachElementHasItsPlaceOnTheLineItsSizeAndItsColour) {
 TEST_F(LensFlareTest, TheFlareTakesTheViewsEyeAndCentre) {
     look(Vector3D(0.0f, 0.0f, 0.0f), Vector3D(6.0f, 2.0f, 9.0f), 2.5f);
     ASSERT_NE(Frustum::OUTSIDE, renderer->frustum->sphereInFrustum(sun, 5.0f));
+    // The flare leaves its last element's material behind, which the second sun would be lit with.
+    glPushAttrib(GL_LIGHTING_BIT);
     renderer->lensFlare->render();
+    glPopAttrib();
     const std::vector<unsigned char> nearCentre = readBackBuffer();
     EXPECT_GT(litPixels(Engine::screenWidth / 2 - 2, Engine::screenHeight / 2 - 2, 5, 5), 0) << "no flare";
     look(Vector3D(0.0f, 2.5f, 0.0f), Vector3D(12.0f, 1.5f, 18.0f));
