@@ -91,7 +91,7 @@ void frameModel(const FBXModel& model) {
     for (int k = 0; k < 3 * model.polygonVertexCount; ++k) {
         extent = std::max(extent, std::abs(model.flatVertices[k]) * model.scale);
     }
-    glViewport(0, 0, GlWindow::width, GlWindow::height);
+    glViewport(0, 0, GlWindow::kWidth, GlWindow::kHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-extent, extent, -extent, extent, -extent, extent);

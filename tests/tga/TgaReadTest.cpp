@@ -15,7 +15,7 @@ void expectNoBuffers(const TgaImage& image) {
 }
 
 // Enough bytes behind any header below that no check could be decided by a short file.
-const Bytes plenty(4096, 0x11);
+const Bytes kPlenty(4096, 0x11);
 
 struct HeaderCase {
     const char* name;
@@ -31,7 +31,7 @@ class TgaHeaderChecks : public testing::TestWithParam<HeaderCase> {};
 TEST_P(TgaHeaderChecks, RefuseTheFileWithTheirCodeAndLeaveNoBuffers) {
     TgaHeader header;
     GetParam().change(header);
-    ReadResult result = readTgaBytes(header.bytes() + plenty);
+    ReadResult result = readTgaBytes(header.bytes() + kPlenty);
     EXPECT_EQ(result.code, GetParam().code);
     expectNoBuffers(result.image);
 }
@@ -83,7 +83,7 @@ TEST(TgaRead, KeepsTheHeaderFieldsReadBeforeAFailure) {
     header.width = 7;
     header.height = 5;
     header.pixelDepth = 15;
-    ReadResult result = readTgaBytes(header.bytes() + plenty);
+    ReadResult result = readTgaBytes(header.bytes() + kPlenty);
     EXPECT_EQ(result.code, 12);
     EXPECT_EQ(result.image.imageType, 2);
     EXPECT_EQ(result.image.width, 7);

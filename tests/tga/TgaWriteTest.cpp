@@ -8,8 +8,8 @@
 
 namespace {
 
-const Bytes footer{0,   0,   0,   0,   0,   0,   0,   0,   'T', 'R', 'U', 'E', 'V',
-                   'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0};
+const Bytes kFooter{0,   0,   0,   0,   0,   0,   0,   0,   'T', 'R', 'U', 'E', 'V',
+                    'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0};
 
 Bytes imageBytesOf(const Bytes& file) {
     return Bytes(file.begin() + 18, file.end() - 26);
@@ -23,7 +23,7 @@ TEST(TgaWrite, MonoFileLayout) {
     header.imageType = 3;
     header.pixelDepth = 8;
     header.imageDescriptor = 0x20;
-    EXPECT_EQ(readBytes(dir.file("m.tga")), header.bytes() + pixels + footer);
+    EXPECT_EQ(readBytes(dir.file("m.tga")), header.bytes() + pixels + kFooter);
 }
 
 TEST(TgaWrite, WritesIdAndOnlyTheStoredColorMapEntries) {
@@ -48,7 +48,7 @@ TEST(TgaWrite, WritesIdAndOnlyTheStoredColorMapEntries) {
     header.height = 1;
     header.pixelDepth = 8;
     EXPECT_EQ(readBytes(dir.file("c.tga")),
-              (header.bytes() + Bytes{'i', 'd'} + Bytes{0x11, 0x22, 0x33, 0x44} + Bytes{5, 6} + footer));
+              (header.bytes() + Bytes{'i', 'd'} + Bytes{0x11, 0x22, 0x33, 0x44} + Bytes{5, 6} + kFooter));
 }
 
 struct RleRowCase {
@@ -98,17 +98,19 @@ Bytes counting(size_t count) {
     return out;
 }
 
-const Bytes A{1, 2, 3};
-const Bytes B{4, 5, 6};
+const Bytes kPixelA{1, 2, 3};
+const Bytes kPixelB{4, 5, 6};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TgaRleEncoding,
     testing::Values(
         // A raw packet takes two pixels even when the second starts a run.
-        RleRowCase{"Bits24RawThenRun", 24, 4, 1, A + B + B + B, Bytes{0x01} + A + B + Bytes{0x81} + B},
-        RleRowCase{"Bits24TwoEqualAreARun", 24, 2, 1, A + A, Bytes{0x81} + A},
-        RleRowCase{"Bits24OnePixel", 24, 1, 1, A, Bytes{0x00} + A},
-        RleRowCase{"Bits24RunsOf128And72", 24, 200, 1, repeated(A, 200), Bytes{0xFF} + A + Bytes{0xC7} + A},
+        RleRowCase{"Bits24RawThenRun", 24, 4, 1, kPixelA + kPixelB + kPixelB + kPixelB,
+                   Bytes{0x01} + kPixelA + kPixelB + Bytes{0x81} + kPixelB},
+        RleRowCase{"Bits24TwoEqualAreARun", 24, 2, 1, kPixelA + kPixelA, Bytes{0x81} + kPixelA},
+        RleRowCase{"Bits24OnePixel", 24, 1, 1, kPixelA, Bytes{0x00} + kPixelA},
+        RleRowCase{"Bits24RunsOf128And72", 24, 200, 1, repeated(kPixelA, 200),
+                   Bytes{0xFF} + kPixelA + Bytes{0xC7} + kPixelA},
         RleRowCase{"Bits32RawOf128And2", 32, 130, 1, counting(130),
                    Bytes{0x7F} + counting(128) + Bytes{0x01, 128, 0, 0, 0, 129, 0, 0, 0}},
         RleRowCase{"Bits16Run", 16, 3, 1, {0x34, 0x12, 0x34, 0x12, 0x34, 0x12}, {0x82, 0x34, 0x12}},
@@ -119,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         RleRowCase{"Bits8RawThenRun", 8, 5, 1, {9, 7, 7, 7, 7}, {0x01, 9, 7, 0x82, 7}},
         RleRowCase{"Bits8OnlyTwo", 8, 2, 1, {7, 7}, {0x01, 7, 7}},
         // Every row starts its own packets.
-        RleRowCase{"PacketsStopAtRowEnds", 24, 2, 2, A + A + A + A, Bytes{0x81} + A + Bytes{0x81} + A}),
+        RleRowCase{"PacketsStopAtRowEnds", 24, 2, 2, kPixelA + kPixelA + kPixelA + kPixelA,
+                   Bytes{0x81} + kPixelA + Bytes{0x81} + kPixelA}),
     caseName<RleRowCase>);
 
 struct WriteCheckCase {
@@ -238,7 +241,7 @@ TEST_P(TgaRoundTrip, ReadBackGivesTheRecordThatWasWritten) {
     }
     ASSERT_EQ(tgaWrite(dir.file("t.tga").c_str(), &image), 0);
     const Bytes file = readBytes(dir.file("t.tga"));
-    EXPECT_EQ(Bytes(file.end() - 26, file.end()), footer);
+    EXPECT_EQ(Bytes(file.end() - 26, file.end()), kFooter);
 
     ReadResult back = readTga(dir.file("t.tga"));
     ASSERT_EQ(back.code, 0);
