@@ -156,7 +156,7 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
     const std::vector<Rgba> expected = imageMagickDecode(dir, "im.tga", "-flip");
 
     ReadResult result = readTga(dir.file("im.tga"));
-    ASSERT_EQ(result.code, 0) << tgaErrorText(result.code);
+    ASSERT_EQ(result.code, TGA_OK) << tgaErrorText(result.code);
     TgaImage& image = result.image;
     ASSERT_EQ(image.width, kPictureWidth);
     ASSERT_EQ(image.height, kPictureHeight);
@@ -173,7 +173,7 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
         tgaUnpackPixel(image.imageData + i * image.pixelDepth / 8, image.pixelDepth, nullptr, nullptr,
                        nullptr, &alpha[i]);
     }
-    ASSERT_EQ(tgaConvertDepth(&image, 24), 0);
+    ASSERT_EQ(tgaConvertDepth(&image, 24), TGA_OK);
     ASSERT_EQ(expected.size(), static_cast<size_t>(kPictureWidth * kPictureHeight));
 
     for (int i = 0; i < kPictureWidth * kPictureHeight; ++i) {
@@ -302,7 +302,7 @@ TEST_P(ImageMagickReadsModuleFiles, ImageMagickSeesTheKnownPicture) {
     if (kind.colorMapDepth != 0) {
         addColorMap(image, 0, kind.colorMapDepth, entries);
     }
-    ASSERT_EQ(tgaWrite(dir.file("module.tga").c_str(), &image), 0);
+    ASSERT_EQ(tgaWrite(dir.file("module.tga").c_str(), &image), TGA_OK);
     tgaFree(&image);
 
     const std::vector<Rgba> decoded = imageMagickDecode(dir, "module.tga", "");

@@ -24,14 +24,15 @@ class TgaPixelComponents : public testing::TestWithParam<PixelCase> {};
 TEST_P(TgaPixelComponents, UnpackFromTheStoredBytes) {
     const PixelCase& c = GetParam();
     uint8_t b = 1, g = 1, r = 1, a = 1;
-    EXPECT_EQ(tgaUnpackPixel(c.stored.data(), c.pixelDepth, &b, &g, &r, &a), 0);
+    EXPECT_EQ(tgaUnpackPixel(c.stored.data(), c.pixelDepth, &b, &g, &r, &a), TGA_OK);
     EXPECT_EQ(Bytes({b, g, r, a}), Bytes({c.b, c.g, c.r, c.a}));
 }
 
 TEST_P(TgaPixelComponents, PackToTheStoredBytes) {
     const PixelCase& c = GetParam();
     Bytes packed(c.stored.size(), 0xEE);
-    EXPECT_EQ(tgaPackPixel(packed.data(), c.pixelDepth, c.b, c.g, c.r, c.a), c.pixelDepth == 8 ? 12 : 0);
+    EXPECT_EQ(tgaPackPixel(packed.data(), c.pixelDepth, c.b, c.g, c.r, c.a),
+              c.pixelDepth == 8 ? TGA_BAD_PIXEL_DEPTH : TGA_OK);
     EXPECT_EQ(packed, c.pixelDepth == 8 ? Bytes{0xEE} : c.stored);
 }
 
@@ -47,13 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Depths, TgaPixelComponents,
 TEST(TgaPixelComponents, SkipNullComponentsAndRefuseOtherDepths) {
     const uint8_t pixel[4] = {1, 2, 3, 4};
     uint8_t g = 0;
-    EXPECT_EQ(tgaUnpackPixel(pixel, 32, nullptr, &g, nullptr, nullptr), 0);
+    EXPECT_EQ(tgaUnpackPixel(pixel, 32, nullptr, &g, nullptr, nullptr), TGA_OK);
     EXPECT_EQ(g, 2);
-    EXPECT_EQ(tgaUnpackPixel(pixel, 15, &g, &g, &g, &g), 12);
+    EXPECT_EQ(tgaUnpackPixel(pixel, 15, &g, &g, &g, &g), TGA_BAD_PIXEL_DEPTH);
     uint8_t out[4] = {};
-    EXPECT_EQ(tgaPackPixel(out, 15, 1, 2, 3, 4), 12);
+    EXPECT_EQ(tgaPackPixel(out, 15, 1, 2, 3, 4), TGA_BAD_PIXEL_DEPTH);
     // Alpha above 127 sets bit 15; 5-bit fields drop the low 3 bits.
-    EXPECT_EQ(tgaPackPixel(out, 16, 7, 15, 255, 128), 0);
+    EXPECT_EQ(tgaPackPixel(out, 16, 7, 15, 255, 128), TGA_OK);
     EXPECT_EQ(Bytes(out, out + 2), (Bytes{0x20, 0xFC}));
 }
 
@@ -131,12 +132,34 @@ TEST(TgaFree, ReleasesAndNullsEveryBuffer) {
     tgaFree(&image);
 }
 
-// Spot checks of the texts, from the first code to the last, and one text for any code past them.
+// Callers see the codes as numbers: every code's number and text, and one text for any number past them.
 TEST(TgaErrorText, GivesACodesTextAndUnknownForAnyOtherCode) {
-    EXPECT_STREQ(tgaErrorText(0), "no error");
-    EXPECT_STREQ(tgaErrorText(1), "error opening file");
-    EXPECT_STREQ(tgaErrorText(15), "RLE data is corrupt");
-    EXPECT_STREQ(tgaErrorText(17), "image is mono");
+    const struct {
+        TgaCode code;
+        int number;
+        const char* text;
+    } codes[] = {{TGA_OK, 0, "no error"},
+                 {TGA_OPEN_FAILED, 1, "error opening file"},
+                 {TGA_END_OF_FILE, 2, "premature end of file"},
+                 {TGA_WRITE_FAILED, 3, "error writing to file"},
+                 {TGA_BAD_COLOR_MAP_TYPE, 4, "invalid color map type"},
+                 {TGA_BAD_IMAGE_TYPE, 5, "invalid image type"},
+                 {TGA_NO_IMAGE_DATA, 6, "no image data included"},
+                 {TGA_MISSING_COLOR_MAP, 7, "color-mapped image without color map"},
+                 {TGA_EXTRA_COLOR_MAP, 8, "non-color-mapped image with extraneous color map"},
+                 {TGA_EMPTY_COLOR_MAP, 9, "color map has zero length"},
+                 {TGA_BAD_COLOR_MAP_DEPTH, 10, "invalid color map depth"},
+                 {TGA_ZERO_DIMENSIONS, 11, "the image dimensions are zero"},
+                 {TGA_BAD_PIXEL_DEPTH, 12, "invalid pixel depth"},
+                 {TGA_OUT_OF_MEMORY, 13, "out of memory"},
+                 {TGA_NOT_COLOR_MAPPED, 14, "image is not color mapped"},
+                 {TGA_CORRUPT_RLE, 15, "RLE data is corrupt"},
+                 {TGA_INDEX_OUT_OF_RANGE, 16, "color map index out of range"},
+                 {TGA_IMAGE_IS_MONO, 17, "image is mono"}};
+    for (const auto& c : codes) {
+        EXPECT_EQ(c.code, c.number) << c.text;
+        EXPECT_STREQ(tgaErrorText(c.number), c.text) << c.number;
+    }
     for (int code : {18, -1, 1000}) {
         EXPECT_STREQ(tgaErrorText(code), "unknown error code") << code;
     }

@@ -18,7 +18,7 @@ Bytes imageBytesOf(const Bytes& file) {
 TEST(TgaWrite, MonoFileLayout) {
     TempFolder dir;
     Bytes pixels{1, 2, 3, 4};
-    ASSERT_EQ(tgaWriteMono(dir.file("m.tga").c_str(), pixels.data(), 2, 2), 0);
+    ASSERT_EQ(tgaWriteMono(dir.file("m.tga").c_str(), pixels.data(), 2, 2), TGA_OK);
     TgaHeader header;
     header.imageType = 3;
     header.pixelDepth = 8;
@@ -33,7 +33,7 @@ TEST(TgaWrite, WritesIdAndOnlyTheStoredColorMapEntries) {
     uint8_t id[] = {'i', 'd'};
     image.idLength = 2;
     image.imageId = id;
-    ASSERT_EQ(tgaWrite(dir.file("c.tga").c_str(), &image), 0);
+    ASSERT_EQ(tgaWrite(dir.file("c.tga").c_str(), &image), TGA_OK);
     image.imageId = nullptr;
     tgaFree(&image);
 
@@ -74,10 +74,10 @@ TEST_P(TgaRleEncoding, WritesThePacketsAndReadsBackThePixels) {
     const int code = row.pixelDepth == 8
                          ? tgaWriteMonoRle(path.c_str(), pixels.data(), row.width, row.height)
                          : tgaWriteBgrRle(path.c_str(), pixels.data(), row.width, row.height, row.pixelDepth);
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(code, TGA_OK);
     EXPECT_EQ(imageBytesOf(readBytes(path)), row.packets);
     ReadResult back = readTga(path);
-    ASSERT_EQ(back.code, 0);
+    ASSERT_EQ(back.code, TGA_OK);
     EXPECT_EQ(pixelsOf(back.image), row.pixels);
     tgaFree(&back.image);
 }
@@ -162,48 +162,51 @@ void colorMapped(TgaImage& image) {
 INSTANTIATE_TEST_SUITE_P(
     InOrder, TgaWriteChecks,
     testing::Values(
-        WriteCheckCase{"ColorMapType3", [](TgaImage& i) { i.colorMapType = 3; }, 4, 1},
-        WriteCheckCase{"ImageType0", [](TgaImage& i) { i.imageType = 0; }, 6, 2},
-        WriteCheckCase{"ImageType4", [](TgaImage& i) { i.imageType = 4; }, 5, 2},
-        WriteCheckCase{"ColorMappedWithoutMap", [](TgaImage& i) { colorMapped(i), i.colorMapType = 0; }, 7,
-                       3},
-        WriteCheckCase{"GreyWithMap", [](TgaImage& i) { colorMapped(i), i.imageType = 3; }, 8, 3},
-        WriteCheckCase{"ColorMapLength0", [](TgaImage& i) { colorMapped(i), i.colorMapLength = 0; }, 9, 3},
-        WriteCheckCase{"ColorMapDepth8", [](TgaImage& i) { colorMapped(i), i.colorMapDepth = 8; }, 10, 3},
-        WriteCheckCase{"Height0", [](TgaImage& i) { i.height = 0; }, 11, 12},
-        WriteCheckCase{"PixelDepth15", [](TgaImage& i) { i.pixelDepth = 15; }, 12, 16},
-        WriteCheckCase{"ColorMappedPixelDepth16", [](TgaImage& i) { colorMapped(i), i.pixelDepth = 16; }, 12,
-                       16}),
+        WriteCheckCase{"ColorMapType3", [](TgaImage& i) { i.colorMapType = 3; }, TGA_BAD_COLOR_MAP_TYPE, 1},
+        WriteCheckCase{"ImageType0", [](TgaImage& i) { i.imageType = 0; }, TGA_NO_IMAGE_DATA, 2},
+        WriteCheckCase{"ImageType4", [](TgaImage& i) { i.imageType = 4; }, TGA_BAD_IMAGE_TYPE, 2},
+        WriteCheckCase{"ColorMappedWithoutMap", [](TgaImage& i) { colorMapped(i), i.colorMapType = 0; },
+                       TGA_MISSING_COLOR_MAP, 3},
+        WriteCheckCase{"GreyWithMap", [](TgaImage& i) { colorMapped(i), i.imageType = 3; },
+                       TGA_EXTRA_COLOR_MAP, 3},
+        WriteCheckCase{"ColorMapLength0", [](TgaImage& i) { colorMapped(i), i.colorMapLength = 0; },
+                       TGA_EMPTY_COLOR_MAP, 3},
+        WriteCheckCase{"ColorMapDepth8", [](TgaImage& i) { colorMapped(i), i.colorMapDepth = 8; },
+                       TGA_BAD_COLOR_MAP_DEPTH, 3},
+        WriteCheckCase{"Height0", [](TgaImage& i) { i.height = 0; }, TGA_ZERO_DIMENSIONS, 12},
+        WriteCheckCase{"PixelDepth15", [](TgaImage& i) { i.pixelDepth = 15; }, TGA_BAD_PIXEL_DEPTH, 16},
+        WriteCheckCase{"ColorMappedPixelDepth16", [](TgaImage& i) { colorMapped(i), i.pixelDepth = 16; },
+                       TGA_BAD_PIXEL_DEPTH, 16}),
     caseName<WriteCheckCase>);
 
 TEST(TgaWrite, FileThatCannotBeOpenedGives1) {
     TempFolder dir;
     Bytes pixels(1, 0);
-    EXPECT_EQ(tgaWriteMono(dir.file("no/such/folder.tga").c_str(), pixels.data(), 1, 1), 1);
+    EXPECT_EQ(tgaWriteMono(dir.file("no/such/folder.tga").c_str(), pixels.data(), 1, 1), TGA_OPEN_FAILED);
 }
 
 TEST(TgaWrite, FullDiskGives3) {
     Bytes pixels(64, 0);
-    EXPECT_EQ(tgaWriteMono("/dev/full", pixels.data(), 8, 8), 3);
+    EXPECT_EQ(tgaWriteMono("/dev/full", pixels.data(), 8, 8), TGA_WRITE_FAILED);
     FILE* file = std::fopen("/dev/full", "wb");
     ASSERT_NE(file, nullptr);
     std::setvbuf(file, nullptr, _IONBF, 0);
     TgaImage image;
     tgaInitImage(&image, pixels.data(), 8, 8, 8);
     image.imageType = 11;
-    EXPECT_EQ(tgaWriteFile(file, &image), 3);
+    EXPECT_EQ(tgaWriteFile(file, &image), TGA_WRITE_FAILED);
     std::fclose(file);
 }
 
 TEST(TgaWrite, RgbFormsWriteBlueFirstAndLeaveTheCallersBufferSwapped) {
     TempFolder dir;
     Bytes pixels{10, 20, 30, 40, 50, 60};
-    ASSERT_EQ(tgaWriteRgb(dir.file("rgb.tga").c_str(), pixels.data(), 2, 1, 24), 0);
+    ASSERT_EQ(tgaWriteRgb(dir.file("rgb.tga").c_str(), pixels.data(), 2, 1, 24), TGA_OK);
     EXPECT_EQ(pixels, (Bytes{30, 20, 10, 60, 50, 40}));
     EXPECT_EQ(imageBytesOf(readBytes(dir.file("rgb.tga"))), pixels);
 
     Bytes same{10, 20, 30, 10, 20, 30};
-    ASSERT_EQ(tgaWriteRgbRle(dir.file("rle.tga").c_str(), same.data(), 2, 1, 24), 0);
+    ASSERT_EQ(tgaWriteRgbRle(dir.file("rle.tga").c_str(), same.data(), 2, 1, 24), TGA_OK);
     EXPECT_EQ(imageBytesOf(readBytes(dir.file("rle.tga"))), (Bytes{0x81, 30, 20, 10}));
 }
 
@@ -239,12 +242,12 @@ TEST_P(TgaRoundTrip, ReadBackGivesTheRecordThatWasWritten) {
     if (type.colorMapDepth != 0) {
         addColorMap(image, 2, type.colorMapDepth, Bytes(type.colorMapDepth / 8 * 3, 0xAB));
     }
-    ASSERT_EQ(tgaWrite(dir.file("t.tga").c_str(), &image), 0);
+    ASSERT_EQ(tgaWrite(dir.file("t.tga").c_str(), &image), TGA_OK);
     const Bytes file = readBytes(dir.file("t.tga"));
     EXPECT_EQ(Bytes(file.end() - 26, file.end()), kFooter);
 
     ReadResult back = readTga(dir.file("t.tga"));
-    ASSERT_EQ(back.code, 0);
+    ASSERT_EQ(back.code, TGA_OK);
     const TgaImage& read = back.image;
     EXPECT_EQ(read.imageType, image.imageType);
     EXPECT_EQ(read.colorMapType, image.colorMapType);

@@ -272,14 +272,14 @@ TEST(Particle, IsDrawnOnlyInTheViewWhateverTheCullingSwitchAndLeavesNoBlendOrTin
     const Vector3D inView = level().scene->player->position;
     auto* p = new Particle(inView, 7.0f, Vector3D(0.0f, 0.0f, 0.0f), 0.5f, Vector3D(1.0f, 1.0f, 0.1f));
     keep(p);
-    ASSERT_NE(level().renderer->frustum->sphereInFrustum(inView, 2.0f), 0);
+    ASSERT_NE(level().renderer->frustum->sphereInFrustum(inView, 2.0f), Frustum::OUTSIDE);
     const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     glMaterialfv(GL_FRONT, GL_AMBIENT, black);
     EXPECT_TRUE(drawsAtCentre(p));
     expectStateOfTheSceneRestored();
 
     const Vector3D behind = inView + Vector3D(0.0f, 5000.0f, 0.0f);
-    ASSERT_EQ(level().renderer->frustum->sphereInFrustum(behind, 2.0f), 0);
+    ASSERT_EQ(level().renderer->frustum->sphereInFrustum(behind, 2.0f), Frustum::OUTSIDE);
     p->position = behind;
     EXPECT_FALSE(drawsAtCentre(p));
 }

@@ -299,7 +299,7 @@ float feedbackTolerance(const FBXModel& model) {
 
 TEST_F(ModelAnimation, TheImmediateRoutineDrawsTheFrameBlendedTowardsTheNext) {
     FBXModel* sheep = demoModel("Sheep");
-    sheep->setRenderMode(0);
+    sheep->setRenderMode(RENDER_IMMEDIATE);
     struct Case {
         int frame;
         float animTime;
@@ -318,7 +318,7 @@ TEST_F(ModelAnimation, TheImmediateRoutineDrawsTheFrameBlendedTowardsTheNext) {
 
 TEST_F(ModelAnimation, TheBufferRoutineWritesTheBlendIntoTheVertexBuffer) {
     FBXModel* wolf = demoModel("Wolf");
-    wolf->setRenderMode(2);
+    wolf->setRenderMode(RENDER_VBO);
     ASSERT_TRUE(wolf->vbosBuilt);
     wolf->frame = 30;
     wolf->animTime = 0.0125f;
@@ -338,7 +338,7 @@ TEST_F(ModelAnimation, TheBufferRoutineWritesTheBlendIntoTheVertexBuffer) {
 
 TEST_F(ModelAnimation, TheIdlePoseIsFrameZeroAndLeavesTheClockAlone) {
     FBXModel* player = demoModel("Player");
-    player->setRenderMode(0);
+    player->setRenderMode(RENDER_IMMEDIATE);
     player->frame = 17;
     player->animTime = 0.01f;
     const std::vector<float> drawn = capturePositions(*player, [&] { player->drawFirstFrame(); });

@@ -187,9 +187,9 @@ private:
 class Walkability : public AssetSetOnDisk {
 protected:
     void SetUp() override {
-        level.addMesh(directory->file("Level01Boden3.fbx"), kTerrainPlacement, 6);
-        level.addMesh(directory->file("Level01Version6.fbx"), kCanyonPlacement, 10);
-        level.addMesh(directory->file("Oeltank.fbx"), kPowerPlantPlacement, 6);
+        level.addMesh(directory->file("Level01Boden3.fbx"), kTerrainPlacement, ACTOR_GROUP_TERRAIN);
+        level.addMesh(directory->file("Level01Version6.fbx"), kCanyonPlacement, ACTOR_GROUP_CANYON);
+        level.addMesh(directory->file("Oeltank.fbx"), kPowerPlantPlacement, ACTOR_GROUP_TERRAIN);
     }
 
     Level level;
