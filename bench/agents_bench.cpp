@@ -19,8 +19,8 @@
 namespace {
 
 // 1/32 s: exact in binary and above the physics step, so every frame steps the physics once.
-const float frameSeconds = 1.0f / 32.0f;
-const LONGLONG frameCounts = 31250000;
+const float kFrameSeconds = 1.0f / 32.0f;
+const LONGLONG kFrameCounts = 31250000;
 
 // After the fixture's frames the benchmark drives the counter itself, frame by frame, so that
 // Scene::update runs without the renderer.
@@ -38,14 +38,14 @@ void takeOverTheClock() {
     level();
     // The fixture's counter has moved only by the frames below.
     const int warmFrames = 8;
-    runFrames(warmFrames, frameSeconds);
-    benchCounter = warmFrames * frameCounts;
+    runFrames(warmFrames, kFrameSeconds);
+    benchCounter = warmFrames * kFrameCounts;
     platform_os::setPerformanceCounterSource(benchCounterSource);
     taken = true;
 }
 
 void levelFrame() {
-    benchCounter += frameCounts;
+    benchCounter += kFrameCounts;
     level().scene->update();
 }
 
@@ -114,8 +114,8 @@ void BM_AgentUpdateAndControllerMove(benchmark::State& state) {
     NxControllerManager* controllers = level().physics->controllerManager;
     for (auto _ : state) {
         for (AIObject3D* agent : agents) {
-            agent->update(frameSeconds);
-            agent->moveController(frameSeconds);
+            agent->update(kFrameSeconds);
+            agent->moveController(kFrameSeconds);
         }
         state.PauseTiming();
         controllers->updateControllers();

@@ -18,8 +18,8 @@
 
 namespace {
 
-const int width = 1024;
-const int height = 768;
+const int kWidth = 1024;
+const int kHeight = 768;
 
 void drawNothing() {}
 
@@ -32,12 +32,12 @@ void prepare() {
     }
     level();
     glutDisplayFunc(drawNothing);
-    glutReshapeWindow(width, height);
+    glutReshapeWindow(kWidth, kHeight);
     for (int i = 0; i < 20; ++i) {
         glutMainLoopEvent();
     }
-    Engine::screenWidth = width;
-    Engine::screenHeight = height;
+    Engine::screenWidth = kWidth;
+    Engine::screenHeight = kHeight;
     level().renderer->reshape();
     prepared = true;
 }

@@ -44,7 +44,7 @@ const std::vector<Asset>& assets() {
 
 // The model's GL objects go with it, so that repeated loads do not pile up textures and buffers.
 void release(FBXModel* model) {
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int mode = RENDER_IMMEDIATE; mode <= RENDER_VBO; ++mode) {
         model->deleteDisplayList(mode);
     }
     model->deleteVbos();
@@ -91,7 +91,7 @@ void frameModel(const FBXModel& model) {
     for (int k = 0; k < 3 * model.polygonVertexCount; ++k) {
         extent = std::max(extent, std::abs(model.flatVertices[k]) * model.scale);
     }
-    glViewport(0, 0, GlWindow::width, GlWindow::height);
+    glViewport(0, 0, GlWindow::kWidth, GlWindow::kHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-extent, extent, -extent, extent, -extent, extent);
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         }
         if (std::string(asset.name) == "Terrain" || std::string(asset.name) == "Wolf") {
             benchmark::RegisterBenchmark((std::string("Draw/") + asset.name).c_str(), draw, &asset)
-                ->ArgsProduct({{0, 1, 2}, {0, 1}})
+                ->ArgsProduct({{RENDER_IMMEDIATE, RENDER_VERTEX_ARRAYS, RENDER_VBO}, {0, 1}})
                 ->ArgNames({"mode", "lists"})
                 ->Unit(benchmark::kMicrosecond);
         }

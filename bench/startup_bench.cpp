@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const settings =
+const char* const kSettings =
     "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=8\nI_MOUSE_SENSYAW=3\nGAME_SPEED=1\n";
 
 pid_t startGame(const fs::path& directory) {
@@ -60,7 +60,7 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
         for (const auto& asset : fs::directory_iterator(HERDER_ASSET_DIR)) {
             fs::copy_file(asset.path(), folder.path() / asset.path().filename());
         }
-        writeFile(folder.path() / "settings.ini", settings);
+        writeFile(folder.path() / "settings.ini", kSettings);
         const auto start = std::chrono::steady_clock::now();
         const pid_t pid = startGame(folder.path());
         bool running = true;

@@ -15,15 +15,15 @@
 
 namespace {
 
-const uint16_t size = 1024;
+const uint16_t kSize = 1024;
 
 // Tiles of flat colour with a sprinkle of detail, as painted textures tend to be, so that RLE files
 // hold long runs and short raw stretches both.
 std::vector<uint8_t> texturePixels(int bytesPerPixel) {
     std::vector<uint8_t> pixels;
-    pixels.reserve(size_t(size) * size * bytesPerPixel);
-    for (unsigned y = 0; y < size; ++y) {
-        for (unsigned x = 0; x < size; ++x) {
+    pixels.reserve(size_t(kSize) * kSize * bytesPerPixel);
+    for (unsigned y = 0; y < kSize; ++y) {
+        for (unsigned x = 0; x < kSize; ++x) {
             const unsigned tile = (x / 32) * 131 + (y / 32) * 71;
             const unsigned detail = (x * 7 + y * 13) % 11 == 0 ? (x ^ y) & 0x1F : 0;
             pixels.push_back(static_cast<uint8_t>(tile * 3 + detail));
@@ -43,8 +43,8 @@ public:
     TextureFiles() {
         std::vector<uint8_t> rgba = texturePixels(4);
         std::vector<uint8_t> bgr = texturePixels(3);
-        if (tgaWriteBgrRle(rle32().c_str(), rgba.data(), size, size, 32) != TGA_OK ||
-            tgaWriteBgr(raw24().c_str(), bgr.data(), size, size, 24) != TGA_OK) {
+        if (tgaWriteBgrRle(rle32().c_str(), rgba.data(), kSize, kSize, 32) != TGA_OK ||
+            tgaWriteBgr(raw24().c_str(), bgr.data(), kSize, kSize, 24) != TGA_OK) {
             std::abort();
         }
     }

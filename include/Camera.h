@@ -6,7 +6,7 @@
 class Camera : public Object3D {
 public:
     // The vertical field of view of every perspective projection, in degrees.
-    static constexpr float fieldOfView = 45.0f;
+    static constexpr float kFieldOfView = 45.0f;
 
     Vector3D target;
     // Extra eye height, clamped to [-3, 3] when the camera is drawn.

@@ -14,7 +14,7 @@ Vector3D hitTargetPosition(-40.5126f, -16.1909f, 8.51358f);
 namespace {
 
 // Below this many path points (the destination included) a hunting wolf goes straight for its prey.
-const std::size_t straightHuntPathLength = 4;
+const std::size_t kStraightHuntPathLength = 4;
 
 } // namespace
 
@@ -39,7 +39,7 @@ void AIWolf::update(float dt) {
     if (!alive) {
         return;
     }
-    if (Engine::getInstance()->useWaypoints && huntingByPath && path.size() < straightHuntPathLength) {
+    if (Engine::getInstance()->useWaypoints && huntingByPath && path.size() < kStraightHuntPathLength) {
         huntingByPath = false;
         follow(prey);
     }

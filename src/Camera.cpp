@@ -6,11 +6,11 @@
 
 namespace {
 
-const float maxHeightOffset = 3.0f;
+const float kMaxHeightOffset = 3.0f;
 // The eye and the view centre stand this far above the camera's position and target.
-const double eyeRaise = 2.0;
+const double kEyeRaise = 2.0;
 // A depth this much nearer than the point still counts as the point itself (depth range 0 to 1).
-const double depthTolerance = 0.001;
+const double kDepthTolerance = 0.001;
 
 // The clip-space w of p: positive exactly for points in front of the eye.
 double clipW(const Vector3D& p, const GLdouble* modelview, const GLdouble* projection) {
@@ -29,11 +29,11 @@ double clipW(const Vector3D& p, const GLdouble* modelview, const GLdouble* proje
 // The heights of the eye and the view centre at the view transform's double precision; eye() and
 // lookPoint() hand the same points on as floats.
 double eyeHeight(const Camera& camera) {
-    return camera.position.y + camera.heightOffset + eyeRaise;
+    return camera.position.y + camera.heightOffset + kEyeRaise;
 }
 
 double lookHeight(const Camera& camera) {
-    return camera.target.y + eyeRaise;
+    return camera.target.y + kEyeRaise;
 }
 
 bool insideViewport(double winx, double winy, const GLint* viewport) {
@@ -62,7 +62,7 @@ Camera::Camera(Vector3D target, Vector3D position) : Camera() {
 void Camera::loadPerspective() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(fieldOfView, static_cast<double>(Engine::screenWidth) / Engine::screenHeight,
+    gluPerspective(kFieldOfView, static_cast<double>(Engine::screenWidth) / Engine::screenHeight,
                    Engine::zNear, Engine::zFar);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -70,11 +70,11 @@ void Camera::loadPerspective() {
 
 // The clamp changes the field itself, so the frustum and the lens flare read the clamped offset.
 void Camera::draw() {
-    if (heightOffset > maxHeightOffset) {
-        heightOffset = maxHeightOffset;
+    if (heightOffset > kMaxHeightOffset) {
+        heightOffset = kMaxHeightOffset;
     }
-    if (heightOffset < -maxHeightOffset) {
-        heightOffset = -maxHeightOffset;
+    if (heightOffset < -kMaxHeightOffset) {
+        heightOffset = -kMaxHeightOffset;
     }
     gluLookAt(position.x, eyeHeight(*this), position.z, target.x, lookHeight(*this), target.z, up.x, up.y,
               up.z);
@@ -110,5 +110,5 @@ bool Camera::isOccluded(Vector3D p) {
     GLfloat bufferZ = 1.0f;
     glReadPixels(static_cast<int>(winx), static_cast<int>(winy), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT,
                  &bufferZ);
-    return bufferZ + depthTolerance < winz;
+    return bufferZ + kDepthTolerance < winz;
 }

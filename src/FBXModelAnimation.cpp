@@ -8,8 +8,8 @@
 namespace {
 
 // Frames of the baked run cycle, and the seconds the clock spends in each.
-const int bakedFrameCount = 31;
-const double secondsPerFrame = 0.0125;
+const int kBakedFrameCount = 31;
+const double kSecondsPerFrame = 0.0125;
 
 KFbxSkin* skinAt(KFbxMesh* mesh, int index) {
     return static_cast<KFbxSkin*>(mesh->GetDeformer(index, KFbxDeformer::eSKIN));
@@ -109,8 +109,8 @@ void FBXModel::bakeAnimation() {
     KFbxTakeInfo* info = scene->GetTakeInfo(takeName);
     takeStart = info->mLocalTimeSpan.GetStart();
     takeStop = info->mLocalTimeSpan.GetStop();
-    KTime intervalSize = (takeStop - takeStart) / KTime(bakedFrameCount - 1);
-    frameCount = bakedFrameCount;
+    KTime intervalSize = (takeStop - takeStart) / KTime(kBakedFrameCount - 1);
+    frameCount = kBakedFrameCount;
     frames = new float*[frameCount];
     for (int i = 0; i < frameCount; ++i) {
         frames[i] = computeSkinnedVertices(KTime(i) * intervalSize);
@@ -128,7 +128,7 @@ bool FBXModel::hasSkinnedTake() {
 }
 
 void FBXModel::bakeBindPose() {
-    frameCount = bakedFrameCount;
+    frameCount = kBakedFrameCount;
     frames = new float*[frameCount];
     for (int i = 0; i < frameCount; ++i) {
         frames[i] = new float[3 * polygonVertexCount];
@@ -230,7 +230,7 @@ void FBXModel::advanceAnimation(float dt) {
         return;
     }
     animTime += dt;
-    if (static_cast<double>(animTime) > secondsPerFrame) {
+    if (static_cast<double>(animTime) > kSecondsPerFrame) {
         frame = (frame + 1) % frameCount;
         animTime = 0.0f;
     }

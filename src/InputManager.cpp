@@ -11,16 +11,16 @@
 
 namespace {
 
-const unsigned char escapeKey = 27;
+const unsigned char kEscapeKey = 27;
 // The pointer jumps to the opposite edge once it comes this close to an edge while moving towards it.
-const int warpMargin = 100;
-const float switchMessageSeconds = 1000.0f;
+const int kWarpMargin = 100;
+const float kSwitchMessageSeconds = 1000.0f;
 
 // The message goes to the level's HUD; before the level exists there is nothing to show it on.
 void showSwitchMessage(const std::string& text) {
     HUD* hud = Engine::getInstance()->levelHud();
     if (hud != nullptr) {
-        hud->showMessage(text, switchMessageSeconds);
+        hud->showMessage(text, kSwitchMessageSeconds);
     }
 }
 
@@ -67,7 +67,7 @@ void InputManager::keyUp(unsigned char key, int, int) {
     bool* held = heldFlag(key);
     if (held != nullptr) {
         *held = false;
-    } else if (key == escapeKey || key == 'p') {
+    } else if (key == kEscapeKey || key == 'p') {
         std::exit(0);
     }
 }
@@ -132,19 +132,19 @@ void InputManager::mouseMove(int x, int y) {
     lastY = y;
     const int width = Engine::screenWidth;
     const int height = Engine::screenHeight;
-    if (x >= width - warpMargin && dx > 0) {
+    if (x >= width - kWarpMargin && dx > 0) {
         glutWarpPointer(0, y);
         lastX = 0;
     }
-    if (x <= warpMargin && dx < 0) {
+    if (x <= kWarpMargin && dx < 0) {
         glutWarpPointer(width, y);
         lastX = width;
     }
-    if (y >= height - warpMargin && dy > 0) {
+    if (y >= height - kWarpMargin && dy > 0) {
         glutWarpPointer(x, 0);
         lastY = 0;
     }
-    if (y <= warpMargin && dy < 0) {
+    if (y <= kWarpMargin && dy < 0) {
         glutWarpPointer(x, height);
         lastY = height;
     }

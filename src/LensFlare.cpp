@@ -11,11 +11,11 @@
 
 namespace {
 
-const float sunRadius = 5.0f;
+const float kSunRadius = 5.0f;
 // An element's radius is this times its scale.
-const float flareUnitRadius = 5.0f;
-const int sunSlices = 20;
-const int flareSlices = 48;
+const float kFlareUnitRadius = 5.0f;
+const int kSunSlices = 20;
+const int kFlareSlices = 48;
 
 // One sphere of the flare: where it sits on the line from the sun through the view centre (negative:
 // at the sun), its size and its colour.
@@ -25,11 +25,11 @@ struct FlareElement {
     float r, g, b, a;
 };
 
-const float atSun = -1.0f;
+const float kAtSun = -1.0f;
 
-const FlareElement flareElements[] = {
-    {atSun, 16.0f, 0.6f, 0.6f, 0.8f, 0.02f},    {atSun, 16.0f, 0.6f, 0.6f, 0.8f, 0.05f},
-    {atSun, 3.5f, 0.8f, 0.8f, 1.0f, 0.5f},      {0.1f, 0.6f, 0.9f, 0.6f, 0.4f, 0.5f},
+const FlareElement kFlareElements[] = {
+    {kAtSun, 16.0f, 0.6f, 0.6f, 0.8f, 0.02f},   {kAtSun, 16.0f, 0.6f, 0.6f, 0.8f, 0.05f},
+    {kAtSun, 3.5f, 0.8f, 0.8f, 1.0f, 0.5f},     {0.1f, 0.6f, 0.9f, 0.6f, 0.4f, 0.5f},
     {0.15f, 1.7f, 0.8f, 0.5f, 0.6f, 0.5f},      {0.175f, 0.83f, 0.9f, 0.2f, 0.1f, 0.5f},
     {0.285f, 1.6f, 0.7f, 0.7f, 0.4f, 0.5f},     {0.2755f, 0.8f, 0.9f, 0.9f, 0.2f, 0.5f},
     {0.4775f, 1.0f, 0.93f, 0.82f, 0.73f, 0.5f}, {0.49f, 1.4f, 0.7f, 0.6f, 0.5f, 0.5f},
@@ -44,7 +44,7 @@ void drawSun(const Vector3D& position) {
     glPushMatrix();
     glTranslatef(position.x, position.y, position.z);
     glMaterialfv(GL_FRONT, GL_EMISSION, emit);
-    drawSolidSphere(sunRadius, sunSlices);
+    drawSolidSphere(kSunRadius, kSunSlices);
     glMaterialfv(GL_FRONT, GL_EMISSION, noEmit);
     glPopMatrix();
 }
@@ -59,7 +59,7 @@ void LensFlare::render() {
     const Vector3D lightSourcePos(renderer->lightPosition.x, renderer->lightPosition.y,
                                   renderer->lightPosition.z);
     drawSun(lightSourcePos);
-    if (renderer->frustum->sphereInFrustum(lightSourcePos, sunRadius) == Frustum::OUTSIDE) {
+    if (renderer->frustum->sphereInFrustum(lightSourcePos, kSunRadius) == Frustum::OUTSIDE) {
         return;
     }
     const Camera* camera = renderer->camera;
@@ -79,9 +79,9 @@ void LensFlare::render() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_DEPTH_TEST);
     if (!renderer->camera->isOccluded(lightSourcePos)) {
-        for (const FlareElement& e : flareElements) {
-            const Vector3D offset = e.factor == atSun ? Vector3D(0.0f, 0.0f, 0.0f)
-                                                      : vLightSourceToIntersect * (lineLength * e.factor);
+        for (const FlareElement& e : kFlareElements) {
+            const Vector3D offset = e.factor == kAtSun ? Vector3D(0.0f, 0.0f, 0.0f)
+                                                       : vLightSourceToIntersect * (lineLength * e.factor);
             drawElement(e.r, e.g, e.b, e.a, lightSourcePos + offset, e.scale);
         }
     }
@@ -96,7 +96,7 @@ void LensFlare::drawElement(float r, float g, float b, float a, Vector3D positio
     const float diffuse[4] = {r * 1.5f, g * 1.3f, b * 0.6f, a * 0.3f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, diffuse);
-    drawSolidSphere(scale * flareUnitRadius, flareSlices);
+    drawSolidSphere(scale * kFlareUnitRadius, kFlareSlices);
     glMaterialfv(GL_FRONT, GL_AMBIENT, Engine::getInstance()->renderer->defaultAmbient);
     glPopMatrix();
 }

@@ -1,18 +1,18 @@
 #include "Logfile.h"
 
 namespace {
-const char* const logFileName = "log.txt";
+const char* const kLogFileName = "log.txt";
 }
 
 Logfile::Logfile() : file(nullptr) {
-    std::remove(logFileName);
-    stream.open(logFileName, std::ios::out | std::ios::app);
+    std::remove(kLogFileName);
+    stream.open(kLogFileName, std::ios::out | std::ios::app);
 }
 
 // Each piece is appended with its own open and close, so the stream channel's flushed lines and
 // these stay in call order.
 void Logfile::appendPiece(const char* text, bool endsLine) {
-    file = std::fopen(logFileName, "a");
+    file = std::fopen(kLogFileName, "a");
     if (file == nullptr) {
         return;
     }

@@ -17,7 +17,7 @@
 namespace {
 
 // The camera follows this far behind the player.
-const float followDistance = 5.0f;
+const float kFollowDistance = 5.0f;
 
 // Where the camera looks: the player's controller actor when it has one, else its own position.
 Vector3D followedPoint(const Object3D* player) {
@@ -65,7 +65,7 @@ void Renderer::reshape() {
     const float ratio = static_cast<float>(width) / static_cast<float>(height);
     glViewport(0, 0, width, height);
     Camera::loadPerspective();
-    frustum->setCamInternals(Camera::fieldOfView, ratio, static_cast<float>(Engine::zNear),
+    frustum->setCamInternals(Camera::kFieldOfView, ratio, static_cast<float>(Engine::zNear),
                              static_cast<float>(Engine::zFar));
 }
 
@@ -88,7 +88,7 @@ void Renderer::followPlayer() {
     camera->target = target;
     Vector3D facing = player->direction;
     facing.normalize();
-    camera->setPosition(target - facing * followDistance);
+    camera->setPosition(target - facing * kFollowDistance);
     camera->up = player->up;
     camera->draw();
     frustum->setCamDef(camera->eye(), camera->lookPoint(), camera->up);

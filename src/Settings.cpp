@@ -3,7 +3,7 @@
 #include <sstream>
 
 namespace {
-const char* const missingValue = "NULL";
+const char* const kMissingValue = "NULL";
 }
 
 Settings::Settings(int dontOpen) : curcstr() {
@@ -39,7 +39,7 @@ std::string Settings::getValue(const std::string& key) {
     // A missing or unreadable file, a read error and the end of the file all leave the stream not good.
     while (file.good()) {
         if (!readLine()) {
-            return missingValue;
+            return kMissingValue;
         }
         const std::string curstr = curcstr;
         const std::size_t equals = curstr.find('=');
@@ -52,12 +52,12 @@ std::string Settings::getValue(const std::string& key) {
             return curvalstr;
         }
     }
-    return missingValue;
+    return kMissingValue;
 }
 
 int Settings::getInt(const std::string& key) {
     const std::string value = getValue(key);
-    if (value == missingValue) {
+    if (value == kMissingValue) {
         return 0;
     }
     std::stringstream buff(value);

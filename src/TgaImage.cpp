@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const codeTexts[] = {
+const char* const kCodeTexts[] = {
     "no error",
     "error opening file",
     "premature end of file",
@@ -27,7 +27,7 @@ const char* const codeTexts[] = {
     "image is mono",
 };
 
-const int codeCount = sizeof(codeTexts) / sizeof(codeTexts[0]);
+const int kCodeCount = sizeof(kCodeTexts) / sizeof(kCodeTexts[0]);
 
 void setIfWanted(uint8_t* component, uint8_t value) {
     if (component) {
@@ -52,10 +52,10 @@ void tgaFree(TgaImage* image) {
 }
 
 const char* tgaErrorText(int code) {
-    if (code < 0 || code >= codeCount) {
+    if (code < 0 || code >= kCodeCount) {
         return "unknown error code";
     }
-    return codeTexts[code];
+    return kCodeTexts[code];
 }
 
 void tgaInitImage(TgaImage* image, uint8_t* data, uint16_t width, uint16_t height, uint8_t pixelDepth) {

@@ -8,8 +8,8 @@
 namespace {
 
 // No extension area, no developer directory, then the TGA 2.0 signature with its terminating 0.
-const uint8_t footer[26] = {0,   0,   0,   0,   0,   0,   0,   0,   'T', 'R', 'U', 'E', 'V',
-                            'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0};
+const uint8_t kFooter[26] = {0,   0,   0,   0,   0,   0,   0,   0,   'T', 'R', 'U', 'E', 'V',
+                             'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0};
 
 bool writeBytes(FILE* file, const uint8_t* data, size_t count) {
     return std::fwrite(data, 1, count, file) == count;
@@ -96,7 +96,7 @@ int writeBody(FILE* file, const TgaImage* image) {
     if (int code = writePixels(file, image)) {
         return code;
     }
-    return writeBytes(file, footer, sizeof footer) ? TGA_OK : TGA_WRITE_FAILED;
+    return writeBytes(file, kFooter, sizeof kFooter) ? TGA_OK : TGA_WRITE_FAILED;
 }
 
 bool samePixels(const uint8_t* row, size_t x1, size_t x2, size_t bytesPerPixel) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const float nan = std::numeric_limits<float>::quiet_NaN();
+const float kNan = std::numeric_limits<float>::quiet_NaN();
 
 void expectColor(const Color& c, float r, float g, float b, float a) {
     EXPECT_FLOAT_EQ(c.r, r);
@@ -38,7 +38,7 @@ TEST(Color, EqualityIsExact) {
     EXPECT_TRUE(BLACK == Color(0, 0, 0, 0));
     EXPECT_FALSE(BLACK == Color(0, 0, 0, 1));
     EXPECT_FALSE(Color(0.5f, 0.5f, 0.5f, 1) == Color(0.5f, 0.5f, std::nextafter(0.5f, 1.0f), 1));
-    const Color withNan(1, nan, 0, 1);
+    const Color withNan(1, kNan, 0, 1);
     EXPECT_FALSE(withNan == withNan);
 }
 
@@ -58,7 +58,7 @@ TEST(Color, ClampTo01) {
         EXPECT_TRUE(clamped == c.expected)
             << clamped.r << " " << clamped.g << " " << clamped.b << " " << clamped.a;
     }
-    Color withNan(nan, 2, nan, -1);
+    Color withNan(kNan, 2, kNan, -1);
     withNan.clampTo01();
     EXPECT_TRUE(std::isnan(withNan.r));
     EXPECT_EQ(withNan.g, 1);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const attachRefusal = "Tried to attach a Node to a List... Node already is attached!!!";
+const char* const kAttachRefusal = "Tried to attach a Node to a List... Node already is attached!!!";
 
 // A node that records its draws and updates in a shared journal and may run an action in its update.
 class RecordingNode : public Node {
@@ -90,7 +90,7 @@ TEST_F(ListTest, AttachingALinkedNodeIsRefusedWithOneLogLine) {
     list.attach(&b);
     list.attach(&b);
     EXPECT_EQ(forwardNames(list), "AB");
-    EXPECT_EQ(readFile("log.txt"), std::string(attachRefusal) + "\n");
+    EXPECT_EQ(readFile("log.txt"), std::string(kAttachRefusal) + "\n");
 }
 
 TEST_F(ListTest, AttachingADetachedNodeIsRefused) {
@@ -98,7 +98,7 @@ TEST_F(ListTest, AttachingADetachedNodeIsRefused) {
     list.detach(&b);
     list.attach(&b);
     EXPECT_EQ(forwardNames(list), "CA");
-    EXPECT_EQ(readFile("log.txt"), std::string(attachRefusal) + "\n");
+    EXPECT_EQ(readFile("log.txt"), std::string(kAttachRefusal) + "\n");
 }
 
 TEST_F(ListTest, DetachMovesTheHeadToTheNodeAfterTheRemovedOne) {

@@ -52,10 +52,10 @@ struct SettingsCase {
     std::vector<Lookup> lookups;
 };
 
-const std::string line299 = "K=" + std::string(297, 'v');
-const std::string line300 = "K=" + std::string(298, 'v');
+const std::string kLine299 = "K=" + std::string(297, 'v');
+const std::string kLine300 = "K=" + std::string(298, 'v');
 
-const SettingsCase cases[] = {
+const SettingsCase kCases[] = {
     {"AllFourInOrder",
      "G_GAMEMODESTRING=1024x768:32@60\nI_MOUSE_SENSPITCH=5\nI_MOUSE_SENSYAW=7\nGAME_SPEED=100\n",
      gameLookups("1024x768:32@60", 5, 7, 100)},
@@ -87,14 +87,14 @@ const SettingsCase cases[] = {
     {"LastLineWithoutLineEnd", "A=1\nB=last", {text("A", "1"), text("B", "last"), text("C", "NULL")}},
     {"EmptyFile", "", gameLookups("NULL", 0, 0, 0)},
     {"LineOf299CharactersIsReadWhole",
-     line299 + "\nB=1\n",
+     kLine299 + "\nB=1\n",
      {text("K", std::string(297, 'v')), number("B", 1)}},
     {"LineOf299CharactersWithWindowsLineEnd",
-     line299 + "\r\nB=1\r\n",
+     kLine299 + "\r\nB=1\r\n",
      {text("K", std::string(297, 'v')), number("B", 1)}},
-    {"LineOf299CharactersAtTheEnd", line299, {text("K", std::string(297, 'v'))}},
+    {"LineOf299CharactersAtTheEnd", kLine299, {text("K", std::string(297, 'v'))}},
     {"LineOf300CharactersEndsThePass",
-     "A=1\n" + line300 + "\nB=2\n",
+     "A=1\n" + kLine300 + "\nB=2\n",
      {number("A", 1), text("B", "NULL"), text("B", "NULL")}},
     {"LongLineEndsTheLookupThatMeetsIt",
      std::string(5000, '=') + "\nA=1\n",
@@ -117,7 +117,7 @@ TEST_P(SettingsOrder, LookupsAnswerInOneForwardPass) {
     expectLookups(settings, GetParam().lookups);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsOrder, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Files, SettingsOrder, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
 class SettingsTest : public testing::Test {

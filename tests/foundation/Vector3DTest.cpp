@@ -9,7 +9,7 @@
 
 namespace {
 
-const float halfPi = 1.57079632679f;
+const float kHalfPi = 1.57079632679f;
 
 void expectVector(const Vector3D& v, float x, float y, float z, float w) {
     EXPECT_NEAR(v.x, x, 1e-6f);
@@ -83,7 +83,7 @@ class Matrix4x4Rotation : public testing::TestWithParam<RotationCase> {};
 TEST_P(Matrix4x4Rotation, QuarterTurnsAreRightHanded) {
     const RotationCase& c = GetParam();
     Matrix4x4 m;
-    (m.*c.setter)(halfPi);
+    (m.*c.setter)(kHalfPi);
     Vector3D out;
     m.transform(c.in, out);
     expectVector(out, c.expected.x, c.expected.y, c.expected.z, 1);

@@ -64,8 +64,8 @@ LevelFixture buildLevel() {
     built.scene->init();
     built.engine->setSettings(settings);
     built.engine->loadSettings();
-    Engine::screenWidth = GlWindow::width;
-    Engine::screenHeight = GlWindow::height;
+    Engine::screenWidth = GlWindow::kWidth;
+    Engine::screenHeight = GlWindow::kHeight;
     built.renderer->reshape();
     return built;
 }

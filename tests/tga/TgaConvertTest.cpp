@@ -38,31 +38,40 @@ INSTANTIATE_TEST_SUITE_P(
     Depths, TgaConvertDepth,
     testing::Values(
         // 5-bit fields widen by 8, so full intensity is 248; bit 15 is the alpha.
-        DepthCase{"From16To24", 2, 16, {0xFF, 0xFF, 0x1F, 0x00}, 24, 0, 24, {248, 248, 248, 248, 0, 0}},
-        DepthCase{"From16To32", 2, 16, {0x00, 0xFC, 0x00, 0x7C}, 32, 0, 32, {0, 0, 248, 255, 0, 0, 248, 0}},
-        DepthCase{"From32To24DropsAlpha", 2, 32, {1, 2, 3, 4, 5, 6, 7, 8}, 24, 0, 24, {1, 2, 3, 5, 6, 7}},
-        DepthCase{"From24To32GivesAlpha0", 2, 24, {1, 2, 3, 5, 6, 7}, 32, 0, 32, {1, 2, 3, 0, 5, 6, 7, 0}},
-        DepthCase{"From24To16", 2, 24, {0xFF, 0x08, 0x10}, 16, 0, 16, {0x3F, 0x08}},
+        DepthCase{"From16To24", 2, 16, {0xFF, 0xFF, 0x1F, 0x00}, 24, TGA_OK, 24, {248, 248, 248, 248, 0, 0}},
         DepthCase{
-            "From32To16KeepsAlphaAbove127", 2, 32, {0, 0, 0, 128, 0, 0, 0, 127}, 16, 0, 16, {0, 0x80, 0, 0}},
-        DepthCase{"GreyTo24KeepsType3", 3, 8, {9, 200}, 24, 0, 24, {9, 9, 9, 200, 200, 200}},
-        DepthCase{"RleGreyTo32KeepsType11", 11, 8, {9}, 32, 0, 32, {9, 9, 9, 0}},
-        DepthCase{"SameDepthChangesNothing", 2, 24, {1, 2, 3}, 24, 0, 24, {1, 2, 3}},
-        DepthCase{"To8Gives12", 2, 24, {1, 2, 3}, 8, 12, 24, {1, 2, 3}},
-        DepthCase{"To15Gives12", 2, 24, {1, 2, 3}, 15, 12, 24, {1, 2, 3}}),
+            "From16To32", 2, 16, {0x00, 0xFC, 0x00, 0x7C}, 32, TGA_OK, 32, {0, 0, 248, 255, 0, 0, 248, 0}},
+        DepthCase{
+            "From32To24DropsAlpha", 2, 32, {1, 2, 3, 4, 5, 6, 7, 8}, 24, TGA_OK, 24, {1, 2, 3, 5, 6, 7}},
+        DepthCase{
+            "From24To32GivesAlpha0", 2, 24, {1, 2, 3, 5, 6, 7}, 32, TGA_OK, 32, {1, 2, 3, 0, 5, 6, 7, 0}},
+        DepthCase{"From24To16", 2, 24, {0xFF, 0x08, 0x10}, 16, TGA_OK, 16, {0x3F, 0x08}},
+        DepthCase{"From32To16KeepsAlphaAbove127",
+                  2,
+                  32,
+                  {0, 0, 0, 128, 0, 0, 0, 127},
+                  16,
+                  TGA_OK,
+                  16,
+                  {0, 0x80, 0, 0}},
+        DepthCase{"GreyTo24KeepsType3", 3, 8, {9, 200}, 24, TGA_OK, 24, {9, 9, 9, 200, 200, 200}},
+        DepthCase{"RleGreyTo32KeepsType11", 11, 8, {9}, 32, TGA_OK, 32, {9, 9, 9, 0}},
+        DepthCase{"SameDepthChangesNothing", 2, 24, {1, 2, 3}, 24, TGA_OK, 24, {1, 2, 3}},
+        DepthCase{"To8Gives12", 2, 24, {1, 2, 3}, 8, TGA_BAD_PIXEL_DEPTH, 24, {1, 2, 3}},
+        DepthCase{"To15Gives12", 2, 24, {1, 2, 3}, 15, TGA_BAD_PIXEL_DEPTH, 24, {1, 2, 3}}),
     caseName<DepthCase>);
 
 TEST(TgaConvertDepth, UnknownCurrentDepthGives12) {
     TgaImage image = ownedImage(2, 1, 1, 24, {1, 2, 3});
     image.pixelDepth = 15;
-    EXPECT_EQ(tgaConvertDepth(&image, 24), 12);
+    EXPECT_EQ(tgaConvertDepth(&image, 24), TGA_BAD_PIXEL_DEPTH);
     tgaFree(&image);
 }
 
 TEST(TgaConvertDepth, ColorMappedImageEndsAsTrueColorWithoutMap) {
     TgaImage image = ownedImage(9, 3, 1, 8, {2, 0, 2});
     addColorMap(image, 0, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    EXPECT_EQ(tgaConvertDepth(&image, 24), 0);
+    EXPECT_EQ(tgaConvertDepth(&image, 24), TGA_OK);
     EXPECT_EQ(image.imageType, 2);
     EXPECT_EQ(image.pixelDepth, 24);
     EXPECT_EQ(image.colorMapType, 0);
@@ -75,7 +84,7 @@ TEST(TgaConvertDepth, ColorMappedImageEndsAsTrueColorWithoutMap) {
 
     image = ownedImage(1, 2, 1, 8, {1, 0});
     addColorMap(image, 0, 16, {0xFF, 0x7F, 0x00, 0x80});
-    EXPECT_EQ(tgaConvertDepth(&image, 24), 0);
+    EXPECT_EQ(tgaConvertDepth(&image, 24), TGA_OK);
     EXPECT_EQ(pixelsOf(image), (Bytes{0, 0, 0, 248, 248, 248}));
     tgaFree(&image);
 }
@@ -87,7 +96,7 @@ TEST(TgaUnmapColors, IndexSelectsTheEntryAtItsOwnPosition) {
         entries = entries + Bytes{i, i, i, 0xFF};
     }
     addColorMap(image, 16, 32, entries);
-    EXPECT_EQ(tgaUnmapColors(&image), 0);
+    EXPECT_EQ(tgaUnmapColors(&image), TGA_OK);
     EXPECT_EQ(image.pixelDepth, 32);
     EXPECT_EQ(pixelsOf(image), (Bytes{4, 4, 4, 0xFF, 15, 15, 15, 0xFF}));
     tgaFree(&image);
@@ -96,7 +105,7 @@ TEST(TgaUnmapColors, IndexSelectsTheEntryAtItsOwnPosition) {
 TEST(TgaUnmapColors, EightBitEntriesAreAccepted) {
     TgaImage image = ownedImage(1, 2, 1, 8, {1, 0});
     addColorMap(image, 0, 8, {50, 60});
-    EXPECT_EQ(tgaConvertDepth(&image, 24), 0);
+    EXPECT_EQ(tgaConvertDepth(&image, 24), TGA_OK);
     EXPECT_EQ(pixelsOf(image), (Bytes{60, 60, 60, 50, 50, 50}));
     tgaFree(&image);
 }
@@ -125,14 +134,15 @@ TEST_P(TgaUnmapFaults, GiveTheirCode) {
     tgaFree(&image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, TgaUnmapFaults,
-                         testing::Values(UnmapFaultCase{"TrueColor", 2, 8, 24, 0, 14},
-                                         UnmapFaultCase{"Grey", 3, 8, 24, 0, 14},
-                                         UnmapFaultCase{"PixelDepth16", 1, 16, 24, 0, 12},
-                                         UnmapFaultCase{"ColorMapDepth15", 9, 8, 15, 0, 10},
-                                         UnmapFaultCase{"IndexPastTheMap", 1, 8, 24, 32, 16},
-                                         UnmapFaultCase{"LastIndex", 1, 8, 24, 31, 0}),
-                         caseName<UnmapFaultCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TgaUnmapFaults,
+    testing::Values(UnmapFaultCase{"TrueColor", 2, 8, 24, 0, TGA_NOT_COLOR_MAPPED},
+                    UnmapFaultCase{"Grey", 3, 8, 24, 0, TGA_NOT_COLOR_MAPPED},
+                    UnmapFaultCase{"PixelDepth16", 1, 16, 24, 0, TGA_BAD_PIXEL_DEPTH},
+                    UnmapFaultCase{"ColorMapDepth15", 9, 8, 15, 0, TGA_BAD_COLOR_MAP_DEPTH},
+                    UnmapFaultCase{"IndexPastTheMap", 1, 8, 24, 32, TGA_INDEX_OUT_OF_RANGE},
+                    UnmapFaultCase{"LastIndex", 1, 8, 24, 31, TGA_OK}),
+    caseName<UnmapFaultCase>);
 
 // An RLE file without packets declares a large image cheaply; its pixels are all zero.
 ReadResult readEmptyRleImage(uint8_t imageType, uint16_t width, uint16_t height, uint8_t colorMapDepth) {
@@ -154,16 +164,16 @@ ReadResult readEmptyRleImage(uint8_t imageType, uint16_t width, uint16_t height,
 TEST(TgaSizeLimit, ConversionsRefuseToGrowAnImageTo2To31Bits) {
     // 16384 × 5462 pixels: below the limit at 8 bits, past it at 24.
     ReadResult grey = readEmptyRleImage(11, 16384, 5462, 0);
-    ASSERT_EQ(grey.code, 0);
-    EXPECT_EQ(tgaConvertDepth(&grey.image, 24), 13);
+    ASSERT_EQ(grey.code, TGA_OK);
+    EXPECT_EQ(tgaConvertDepth(&grey.image, 24), TGA_OUT_OF_MEMORY);
     EXPECT_EQ(grey.image.pixelDepth, 8);
     EXPECT_EQ(grey.image.imageData[16384u * 5462 - 1], 0);
     tgaFree(&grey.image);
 
     // 16384 × 4096 indices into a 32-bit colour map: exactly 2^31 bits once expanded.
     ReadResult mapped = readEmptyRleImage(9, 16384, 4096, 32);
-    ASSERT_EQ(mapped.code, 0);
-    EXPECT_EQ(tgaUnmapColors(&mapped.image), 13);
+    ASSERT_EQ(mapped.code, TGA_OK);
+    EXPECT_EQ(tgaUnmapColors(&mapped.image), TGA_OUT_OF_MEMORY);
     EXPECT_EQ(mapped.image.imageType, 9);
     EXPECT_NE(mapped.image.colorMapData, nullptr);
     tgaFree(&mapped.image);
@@ -184,7 +194,7 @@ class TgaDesaturateForms : public testing::TestWithParam<GreyCase> {};
 // Blue 10, green 200, red 90 weighted as each form says, truncated.
 TEST_P(TgaDesaturateForms, WeighTheComponents) {
     TgaImage image = ownedImage(2, 1, 1, 24, {10, 200, 90});
-    EXPECT_EQ(GetParam().desaturate(&image), 0);
+    EXPECT_EQ(GetParam().desaturate(&image), TGA_OK);
     EXPECT_EQ(image.imageType, 3);
     EXPECT_EQ(image.pixelDepth, 8);
     EXPECT_EQ(pixelsOf(image), Bytes{GetParam().grey});
@@ -200,21 +210,21 @@ INSTANTIATE_TEST_SUITE_P(Forms, TgaDesaturateForms,
 
 TEST(TgaDesaturate, PureRedUnderNtscIs76) {
     TgaImage image = ownedImage(10, 2, 1, 32, {0, 0, 255, 9, 0, 0, 255, 200});
-    EXPECT_EQ(tgaDesaturateNtsc(&image), 0);
+    EXPECT_EQ(tgaDesaturateNtsc(&image), TGA_OK);
     EXPECT_EQ(pixelsOf(image), (Bytes{76, 76}));
     tgaFree(&image);
 }
 
 TEST(TgaDesaturate, SixteenBitPixelsUseTheirWidenedFields) {
     TgaImage image = ownedImage(2, 1, 1, 16, {0xFF, 0xFF});
-    EXPECT_EQ(tgaDesaturateMean(&image), 0);
+    EXPECT_EQ(tgaDesaturateMean(&image), TGA_OK);
     EXPECT_EQ(pixelsOf(image), Bytes{248});
     tgaFree(&image);
 }
 
 TEST(TgaDesaturate, TruncatesTowardZeroAndKeepsTheLow8Bits) {
     TgaImage image = ownedImage(2, 2, 1, 24, {0, 0, 1, 0, 0, 200});
-    EXPECT_EQ(tgaDesaturate(&image, -7, 0, 0, 2), 0);
+    EXPECT_EQ(tgaDesaturate(&image, -7, 0, 0, 2), TGA_OK);
     // -7 / 2 truncates to -3, stored as 0xFD; -1400 / 2 = -700 keeps its low byte 0x44.
     EXPECT_EQ(pixelsOf(image), (Bytes{0xFD, 0x44}));
     tgaFree(&image);
@@ -223,7 +233,7 @@ TEST(TgaDesaturate, TruncatesTowardZeroAndKeepsTheLow8Bits) {
 TEST(TgaDesaturate, ColorMappedImageGoesThroughItsColors) {
     TgaImage image = ownedImage(1, 2, 1, 8, {0, 1});
     addColorMap(image, 0, 24, {0, 0, 255, 30, 30, 30});
-    EXPECT_EQ(tgaDesaturateNtsc(&image), 0);
+    EXPECT_EQ(tgaDesaturateNtsc(&image), TGA_OK);
     EXPECT_EQ(image.colorMapData, nullptr);
     EXPECT_EQ(pixelsOf(image), (Bytes{76, 30}));
     tgaFree(&image);
@@ -232,13 +242,13 @@ TEST(TgaDesaturate, ColorMappedImageGoesThroughItsColors) {
 TEST(TgaDesaturate, RefusesGreyAndEightBitImages) {
     for (uint8_t type : {3, 11}) {
         TgaImage grey = ownedImage(type, 2, 1, 8, {1, 2});
-        EXPECT_EQ(tgaDesaturateNtsc(&grey), 17);
+        EXPECT_EQ(tgaDesaturateNtsc(&grey), TGA_IMAGE_IS_MONO);
         EXPECT_EQ(grey.imageType, type);
         EXPECT_EQ(pixelsOf(grey), (Bytes{1, 2}));
         tgaFree(&grey);
     }
     TgaImage eightBitColor = ownedImage(2, 1, 1, 8, {1});
-    EXPECT_EQ(tgaDesaturateNtsc(&eightBitColor), 12);
+    EXPECT_EQ(tgaDesaturateNtsc(&eightBitColor), TGA_BAD_PIXEL_DEPTH);
     tgaFree(&eightBitColor);
 }
 
@@ -265,11 +275,11 @@ TEST_P(TgaSwapRedBlue, ExchangesBlueAndRed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, TgaSwapRedBlue,
-                         testing::Values(SwapCase{"Bits24", 24, {1, 2, 3}, 0, {3, 2, 1}},
-                                         SwapCase{"Bits32KeepsAlpha", 32, {1, 2, 3, 4}, 0, {3, 2, 1, 4}},
+                         testing::Values(SwapCase{"Bits24", 24, {1, 2, 3}, TGA_OK, {3, 2, 1}},
+                                         SwapCase{"Bits32KeepsAlpha", 32, {1, 2, 3, 4}, TGA_OK, {3, 2, 1, 4}},
                                          // Blue 0x1F in bits 0-4 moves to bits 10-14; green and alpha stay.
-                                         SwapCase{"Bits16", 16, {0x3F, 0x80}, 0, {0x20, 0xFC}},
-                                         SwapCase{"Bits8", 8, {7}, 12, {7}}),
+                                         SwapCase{"Bits16", 16, {0x3F, 0x80}, TGA_OK, {0x20, 0xFC}},
+                                         SwapCase{"Bits8", 8, {7}, TGA_BAD_PIXEL_DEPTH, {7}}),
                          caseName<SwapCase>);
 
 // 3 × 2 pixels, stored rows "a b c" and "d e f".
@@ -300,10 +310,10 @@ TEST_P(TgaFlips, ReorderPixelsToggleTheirBitAndUndoThemselves) {
     const FlipCase& c = GetParam();
     const Bytes stored = sixPixels(c.pixelDepth, {'a', 'b', 'c', 'd', 'e', 'f'});
     TgaImage image = ownedImage(2, 3, 2, c.pixelDepth, stored, c.descriptor);
-    EXPECT_EQ(c.flip(&image), 0);
+    EXPECT_EQ(c.flip(&image), TGA_OK);
     EXPECT_EQ(pixelsOf(image), sixPixels(c.pixelDepth, c.flipped));
     EXPECT_EQ(image.imageDescriptor, c.descriptorAfter);
-    EXPECT_EQ(c.flip(&image), 0);
+    EXPECT_EQ(c.flip(&image), TGA_OK);
     EXPECT_EQ(pixelsOf(image), stored);
     EXPECT_EQ(image.imageDescriptor, c.descriptor);
     tgaFree(&image);
@@ -322,13 +332,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TgaFlips, OddSizesKeepTheMiddle) {
     TgaImage image = ownedImage(3, 1, 3, 8, {1, 2, 3});
-    EXPECT_EQ(tgaFlipVertical(&image), 0);
+    EXPECT_EQ(tgaFlipVertical(&image), TGA_OK);
     EXPECT_EQ(pixelsOf(image), (Bytes{3, 2, 1}));
-    EXPECT_EQ(tgaFlipHorizontal(&image), 0);
+    EXPECT_EQ(tgaFlipHorizontal(&image), TGA_OK);
     EXPECT_EQ(pixelsOf(image), (Bytes{3, 2, 1}));
     image.pixelDepth = 15;
-    EXPECT_EQ(tgaFlipVertical(&image), 12);
-    EXPECT_EQ(tgaFlipHorizontal(&image), 12);
+    EXPECT_EQ(tgaFlipVertical(&image), TGA_BAD_PIXEL_DEPTH);
+    EXPECT_EQ(tgaFlipHorizontal(&image), TGA_BAD_PIXEL_DEPTH);
     EXPECT_EQ(image.imageDescriptor, 0x30);
     tgaFree(&image);
 }

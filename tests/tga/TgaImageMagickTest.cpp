@@ -19,8 +19,8 @@
 
 namespace {
 
-const uint16_t pictureWidth = 17;
-const uint16_t pictureHeight = 9;
+const uint16_t kPictureWidth = 17;
+const uint16_t kPictureHeight = 9;
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -33,10 +33,10 @@ Rgba knownPixel(int x, int y) {
     if (x == 0 && y == 0) {
         return {255, 255, 255, 255};
     }
-    if (x == pictureWidth - 1 && y == pictureHeight - 1) {
+    if (x == kPictureWidth - 1 && y == kPictureHeight - 1) {
         return {0, 0, 0, 0};
     }
-    if (y == pictureHeight - 1 && x < 4) {
+    if (y == kPictureHeight - 1 && x < 4) {
         return {250, 230, 10, 0};
     }
     if (x >= 2 && x <= 8 && y >= 2 && y <= 6) {
@@ -50,8 +50,8 @@ Rgba knownPixel(int x, int y) {
 
 std::vector<Rgba> knownPicture() {
     std::vector<Rgba> picture;
-    for (int y = 0; y < pictureHeight; ++y) {
-        for (int x = 0; x < pictureWidth; ++x) {
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x) {
             picture.push_back(knownPixel(x, y));
         }
     }
@@ -88,7 +88,7 @@ void PrintTo(const Orientation& c, std::ostream* os) {
     *os << c.name;
 }
 
-const Orientation orientations[] = {
+const Orientation kOrientations[] = {
     {"BottomLeft", 0x00}, {"BottomRight", 0x10}, {"TopLeft", 0x20}, {"TopRight", 0x30}};
 
 // ---- ImageMagick writes, the module reads ----
@@ -106,7 +106,7 @@ void PrintTo(const WrittenByImageMagick& c, std::ostream* os) {
     *os << c.name;
 }
 
-const WrittenByImageMagick imageMagickFiles[] = {
+const WrittenByImageMagick kImageMagickFiles[] = {
     {"Palette", "-type Palette", 1, 8, 24},
     {"Palette16", "-type Palette -depth 5", 1, 8, 16},
     {"TrueColor16", "-type TrueColor -depth 5", 2, 16, 0},
@@ -156,10 +156,10 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
     const std::vector<Rgba> expected = imageMagickDecode(dir, "im.tga", "-flip");
 
     ReadResult result = readTga(dir.file("im.tga"));
-    ASSERT_EQ(result.code, 0) << tgaErrorText(result.code);
+    ASSERT_EQ(result.code, TGA_OK) << tgaErrorText(result.code);
     TgaImage& image = result.image;
-    ASSERT_EQ(image.width, pictureWidth);
-    ASSERT_EQ(image.height, pictureHeight);
+    ASSERT_EQ(image.width, kPictureWidth);
+    ASSERT_EQ(image.height, kPictureHeight);
     if (tgaIsRightToLeft(&image)) {
         tgaFlipHorizontal(&image);
     }
@@ -168,17 +168,17 @@ TEST_P(TgaReadsImageMagickFiles, TextureSequenceGivesImageMagicksPixels) {
     }
     // Alpha counts where the file declares alpha bits; the texture sequence drops it, so take it first.
     const bool compareAlpha = tgaAlphaBits(&image) > 0 && image.pixelDepth >= 16;
-    std::vector<uint8_t> alpha(pictureWidth * pictureHeight);
+    std::vector<uint8_t> alpha(kPictureWidth * kPictureHeight);
     for (size_t i = 0; compareAlpha && i < alpha.size(); ++i) {
         tgaUnpackPixel(image.imageData + i * image.pixelDepth / 8, image.pixelDepth, nullptr, nullptr,
                        nullptr, &alpha[i]);
     }
-    ASSERT_EQ(tgaConvertDepth(&image, 24), 0);
-    ASSERT_EQ(expected.size(), static_cast<size_t>(pictureWidth * pictureHeight));
+    ASSERT_EQ(tgaConvertDepth(&image, 24), TGA_OK);
+    ASSERT_EQ(expected.size(), static_cast<size_t>(kPictureWidth * kPictureHeight));
 
-    for (int i = 0; i < pictureWidth * pictureHeight; ++i) {
+    for (int i = 0; i < kPictureWidth * kPictureHeight; ++i) {
         SCOPED_TRACE(testing::Message()
-                     << "pixel " << i % pictureWidth << "," << i / pictureWidth << " from the bottom");
+                     << "pixel " << i % kPictureWidth << "," << i / kPictureWidth << " from the bottom");
         const uint8_t* bgr = image.imageData + i * 3;
         if (kind.colorDepth() == 16) {
             EXPECT_EQ(Bytes({static_cast<uint8_t>(bgr[2] % 8), static_cast<uint8_t>(bgr[1] % 8),
@@ -202,8 +202,8 @@ std::string readCaseName(const testing::TestParamInfo<ReadCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, TgaReadsImageMagickFiles,
-                         testing::Combine(testing::ValuesIn(imageMagickFiles),
-                                          testing::ValuesIn(orientations)),
+                         testing::Combine(testing::ValuesIn(kImageMagickFiles),
+                                          testing::ValuesIn(kOrientations)),
                          readCaseName);
 
 // ---- the module writes, ImageMagick reads ----
@@ -218,7 +218,7 @@ void PrintTo(const WrittenByModule& c, std::ostream* os) {
     *os << c.name;
 }
 
-const WrittenByModule moduleFiles[] = {
+const WrittenByModule kModuleFiles[] = {
     {"ColorMapped16", 1, 8, 16},
     {"ColorMapped24", 1, 8, 24},
     {"ColorMapped32", 1, 8, 32},
@@ -286,30 +286,30 @@ TEST_P(ImageMagickReadsModuleFiles, ImageMagickSeesTheKnownPicture) {
     Bytes stored(picture.size() * pixelSize);
     const bool rightToLeft = orientation.bits & 0x10;
     const bool topToBottom = orientation.bits & 0x20;
-    for (int y = 0; y < pictureHeight; ++y) {
-        for (int x = 0; x < pictureWidth; ++x) {
-            const int column = rightToLeft ? pictureWidth - 1 - x : x;
-            const int row = topToBottom ? y : pictureHeight - 1 - y;
-            storePixel(&stored[(row * pictureWidth + column) * pixelSize], picture[y * pictureWidth + x],
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const int column = rightToLeft ? kPictureWidth - 1 - x : x;
+            const int row = topToBottom ? y : kPictureHeight - 1 - y;
+            storePixel(&stored[(row * kPictureWidth + column) * pixelSize], picture[y * kPictureWidth + x],
                        kind, palette);
         }
     }
 
-    TgaImage image = ownedImage(kind.imageType, pictureWidth, pictureHeight, kind.pixelDepth, stored,
+    TgaImage image = ownedImage(kind.imageType, kPictureWidth, kPictureHeight, kind.pixelDepth, stored,
                                 orientation.bits | (kind.pixelDepth == 32   ? 8
                                                     : kind.pixelDepth == 16 ? 1
                                                                             : 0));
     if (kind.colorMapDepth != 0) {
         addColorMap(image, 0, kind.colorMapDepth, entries);
     }
-    ASSERT_EQ(tgaWrite(dir.file("module.tga").c_str(), &image), 0);
+    ASSERT_EQ(tgaWrite(dir.file("module.tga").c_str(), &image), TGA_OK);
     tgaFree(&image);
 
     const std::vector<Rgba> decoded = imageMagickDecode(dir, "module.tga", "");
     ASSERT_EQ(decoded.size(), picture.size());
     const uint8_t depth = kind.colorMapDepth != 0 ? kind.colorMapDepth : kind.pixelDepth;
     for (size_t i = 0; i < picture.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "pixel " << i % pictureWidth << "," << i / pictureWidth);
+        SCOPED_TRACE(testing::Message() << "pixel " << i % kPictureWidth << "," << i / kPictureWidth);
         const Rgba want = asWritten(picture[i], kind.imageType);
         const Rgba& got = decoded[i];
         if (depth == 16) {
@@ -332,7 +332,7 @@ std::string writeCaseName(const testing::TestParamInfo<WriteCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, ImageMagickReadsModuleFiles,
-                         testing::Combine(testing::ValuesIn(moduleFiles), testing::ValuesIn(orientations)),
+                         testing::Combine(testing::ValuesIn(kModuleFiles), testing::ValuesIn(kOrientations)),
                          writeCaseName);
 
 } // namespace

@@ -24,14 +24,15 @@ class TgaPixelComponents : public testing::TestWithParam<PixelCase> {};
 TEST_P(TgaPixelComponents, UnpackFromTheStoredBytes) {
     const PixelCase& c = GetParam();
     uint8_t b = 1, g = 1, r = 1, a = 1;
-    EXPECT_EQ(tgaUnpackPixel(c.stored.data(), c.pixelDepth, &b, &g, &r, &a), 0);
+    EXPECT_EQ(tgaUnpackPixel(c.stored.data(), c.pixelDepth, &b, &g, &r, &a), TGA_OK);
     EXPECT_EQ(Bytes({b, g, r, a}), Bytes({c.b, c.g, c.r, c.a}));
 }
 
 TEST_P(TgaPixelComponents, PackToTheStoredBytes) {
     const PixelCase& c = GetParam();
     Bytes packed(c.stored.size(), 0xEE);
-    EXPECT_EQ(tgaPackPixel(packed.data(), c.pixelDepth, c.b, c.g, c.r, c.a), c.pixelDepth == 8 ? 12 : 0);
+    EXPECT_EQ(tgaPackPixel(packed.data(), c.pixelDepth, c.b, c.g, c.r, c.a),
+              c.pixelDepth == 8 ? TGA_BAD_PIXEL_DEPTH : TGA_OK);
     EXPECT_EQ(packed, c.pixelDepth == 8 ? Bytes{0xEE} : c.stored);
 }
 
@@ -47,13 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Depths, TgaPixelComponents,
 TEST(TgaPixelComponents, SkipNullComponentsAndRefuseOtherDepths) {
     const uint8_t pixel[4] = {1, 2, 3, 4};
     uint8_t g = 0;
-    EXPECT_EQ(tgaUnpackPixel(pixel, 32, nullptr, &g, nullptr, nullptr), 0);
+    EXPECT_EQ(tgaUnpackPixel(pixel, 32, nullptr, &g, nullptr, nullptr), TGA_OK);
     EXPECT_EQ(g, 2);
-    EXPECT_EQ(tgaUnpackPixel(pixel, 15, &g, &g, &g, &g), 12);
+    EXPECT_EQ(tgaUnpackPixel(pixel, 15, &g, &g, &g, &g), TGA_BAD_PIXEL_DEPTH);
     uint8_t out[4] = {};
-    EXPECT_EQ(tgaPackPixel(out, 15, 1, 2, 3, 4), 12);
+    EXPECT_EQ(tgaPackPixel(out, 15, 1, 2, 3, 4), TGA_BAD_PIXEL_DEPTH);
     // Alpha above 127 sets bit 15; 5-bit fields drop the low 3 bits.
-    EXPECT_EQ(tgaPackPixel(out, 16, 7, 15, 255, 128), 0);
+    EXPECT_EQ(tgaPackPixel(out, 16, 7, 15, 255, 128), TGA_OK);
     EXPECT_EQ(Bytes(out, out + 2), (Bytes{0x20, 0xFC}));
 }
 

@@ -15,7 +15,7 @@ void expectNoBuffers(const TgaImage& image) {
 }
 
 // Enough bytes behind any header below that no check could be decided by a short file.
-const Bytes plenty(4096, 0x11);
+const Bytes kPlenty(4096, 0x11);
 
 struct HeaderCase {
     const char* name;
@@ -31,7 +31,7 @@ class TgaHeaderChecks : public testing::TestWithParam<HeaderCase> {};
 TEST_P(TgaHeaderChecks, RefuseTheFileWithTheirCodeAndLeaveNoBuffers) {
     TgaHeader header;
     GetParam().change(header);
-    ReadResult result = readTgaBytes(header.bytes() + plenty);
+    ReadResult result = readTgaBytes(header.bytes() + kPlenty);
     EXPECT_EQ(result.code, GetParam().code);
     expectNoBuffers(result.image);
 }
@@ -48,34 +48,47 @@ void colorMapped(TgaHeader& h) {
 INSTANTIATE_TEST_SUITE_P(
     InOrder, TgaHeaderChecks,
     testing::Values(
-        HeaderCase{"ColorMapType2", [](TgaHeader& h) { h.colorMapType = 2; }, 4},
-        HeaderCase{"ImageType0", [](TgaHeader& h) { h.imageType = 0; }, 6},
-        HeaderCase{"ImageType4", [](TgaHeader& h) { h.imageType = 4; }, 5},
-        HeaderCase{"ImageType12", [](TgaHeader& h) { h.imageType = 12; }, 5},
-        HeaderCase{"ColorMappedWithoutMap", [](TgaHeader& h) { colorMapped(h), h.colorMapType = 0; }, 7},
+        HeaderCase{"ColorMapType2", [](TgaHeader& h) { h.colorMapType = 2; }, TGA_BAD_COLOR_MAP_TYPE},
+        HeaderCase{"ImageType0", [](TgaHeader& h) { h.imageType = 0; }, TGA_NO_IMAGE_DATA},
+        HeaderCase{"ImageType4", [](TgaHeader& h) { h.imageType = 4; }, TGA_BAD_IMAGE_TYPE},
+        HeaderCase{"ImageType12", [](TgaHeader& h) { h.imageType = 12; }, TGA_BAD_IMAGE_TYPE},
+        HeaderCase{"ColorMappedWithoutMap", [](TgaHeader& h) { colorMapped(h), h.colorMapType = 0; },
+                   TGA_MISSING_COLOR_MAP},
         HeaderCase{"RleColorMappedWithoutMap",
-                   [](TgaHeader& h) { colorMapped(h), h.colorMapType = 0, h.imageType = 9; }, 7},
+                   [](TgaHeader& h) { colorMapped(h), h.colorMapType = 0, h.imageType = 9; },
+                   TGA_MISSING_COLOR_MAP},
         HeaderCase{"TrueColourWithMap",
-                   [](TgaHeader& h) { colorMapped(h), h.imageType = 2, h.pixelDepth = 24; }, 8},
-        HeaderCase{"GreyRleWithMap", [](TgaHeader& h) { colorMapped(h), h.imageType = 11; }, 8},
-        HeaderCase{"ColorMapLength0", [](TgaHeader& h) { colorMapped(h), h.colorMapLength = 0; }, 9},
-        HeaderCase{"ColorMapDepth8", [](TgaHeader& h) { colorMapped(h), h.colorMapDepth = 8; }, 10},
-        HeaderCase{"ColorMapDepth15", [](TgaHeader& h) { colorMapped(h), h.colorMapDepth = 15; }, 10},
-        HeaderCase{"Width0", [](TgaHeader& h) { h.width = 0; }, 11},
-        HeaderCase{"Height0", [](TgaHeader& h) { h.height = 0; }, 11},
-        HeaderCase{"PixelDepth15", [](TgaHeader& h) { h.pixelDepth = 15; }, 12},
-        HeaderCase{"PixelDepth0", [](TgaHeader& h) { h.pixelDepth = 0; }, 12},
-        HeaderCase{"ColorMappedPixelDepth16", [](TgaHeader& h) { colorMapped(h), h.pixelDepth = 16; }, 12},
+                   [](TgaHeader& h) { colorMapped(h), h.imageType = 2, h.pixelDepth = 24; },
+                   TGA_EXTRA_COLOR_MAP},
+        HeaderCase{"GreyRleWithMap", [](TgaHeader& h) { colorMapped(h), h.imageType = 11; },
+                   TGA_EXTRA_COLOR_MAP},
+        HeaderCase{"ColorMapLength0", [](TgaHeader& h) { colorMapped(h), h.colorMapLength = 0; },
+                   TGA_EMPTY_COLOR_MAP},
+        HeaderCase{"ColorMapDepth8", [](TgaHeader& h) { colorMapped(h), h.colorMapDepth = 8; },
+                   TGA_BAD_COLOR_MAP_DEPTH},
+        HeaderCase{"ColorMapDepth15", [](TgaHeader& h) { colorMapped(h), h.colorMapDepth = 15; },
+                   TGA_BAD_COLOR_MAP_DEPTH},
+        HeaderCase{"Width0", [](TgaHeader& h) { h.width = 0; }, TGA_ZERO_DIMENSIONS},
+        HeaderCase{"Height0", [](TgaHeader& h) { h.height = 0; }, TGA_ZERO_DIMENSIONS},
+        HeaderCase{"PixelDepth15", [](TgaHeader& h) { h.pixelDepth = 15; }, TGA_BAD_PIXEL_DEPTH},
+        HeaderCase{"PixelDepth0", [](TgaHeader& h) { h.pixelDepth = 0; }, TGA_BAD_PIXEL_DEPTH},
+        HeaderCase{"ColorMappedPixelDepth16", [](TgaHeader& h) { colorMapped(h), h.pixelDepth = 16; },
+                   TGA_BAD_PIXEL_DEPTH},
         HeaderCase{"ColorMapTypeBeforeImageType", [](TgaHeader& h) { h.colorMapType = 7, h.imageType = 0; },
-                   4},
-        HeaderCase{"ImageTypeBeforeSize", [](TgaHeader& h) { h.imageType = 0, h.width = 0; }, 6},
+                   TGA_BAD_COLOR_MAP_TYPE},
+        HeaderCase{"ImageTypeBeforeSize", [](TgaHeader& h) { h.imageType = 0, h.width = 0; },
+                   TGA_NO_IMAGE_DATA},
         HeaderCase{"MapPresenceBeforeMapLength",
-                   [](TgaHeader& h) { colorMapped(h), h.imageType = 10, h.colorMapLength = 0; }, 8},
+                   [](TgaHeader& h) { colorMapped(h), h.imageType = 10, h.colorMapLength = 0; },
+                   TGA_EXTRA_COLOR_MAP},
         HeaderCase{"MapLengthBeforeMapDepth",
-                   [](TgaHeader& h) { colorMapped(h), h.colorMapLength = 0, h.colorMapDepth = 8; }, 9},
+                   [](TgaHeader& h) { colorMapped(h), h.colorMapLength = 0, h.colorMapDepth = 8; },
+                   TGA_EMPTY_COLOR_MAP},
         HeaderCase{"MapDepthBeforeSize",
-                   [](TgaHeader& h) { colorMapped(h), h.colorMapDepth = 8, h.width = 0; }, 10},
-        HeaderCase{"SizeBeforePixelDepth", [](TgaHeader& h) { h.height = 0, h.pixelDepth = 15; }, 11}),
+                   [](TgaHeader& h) { colorMapped(h), h.colorMapDepth = 8, h.width = 0; },
+                   TGA_BAD_COLOR_MAP_DEPTH},
+        HeaderCase{"SizeBeforePixelDepth", [](TgaHeader& h) { h.height = 0, h.pixelDepth = 15; },
+                   TGA_ZERO_DIMENSIONS}),
     caseName<HeaderCase>);
 
 TEST(TgaRead, KeepsTheHeaderFieldsReadBeforeAFailure) {
@@ -83,8 +96,8 @@ TEST(TgaRead, KeepsTheHeaderFieldsReadBeforeAFailure) {
     header.width = 7;
     header.height = 5;
     header.pixelDepth = 15;
-    ReadResult result = readTgaBytes(header.bytes() + plenty);
-    EXPECT_EQ(result.code, 12);
+    ReadResult result = readTgaBytes(header.bytes() + kPlenty);
+    EXPECT_EQ(result.code, TGA_BAD_PIXEL_DEPTH);
     EXPECT_EQ(result.image.imageType, 2);
     EXPECT_EQ(result.image.width, 7);
     EXPECT_EQ(result.image.height, 5);
@@ -97,7 +110,7 @@ TEST(TgaRead, MissingFileGives1AndLeavesTheRecordAlone) {
     image.width = 1234;
     uint8_t pixel = 9;
     image.imageData = &pixel;
-    EXPECT_EQ(tgaRead(&image, dir.file("missing.tga").c_str()), 1);
+    EXPECT_EQ(tgaRead(&image, dir.file("missing.tga").c_str()), TGA_OPEN_FAILED);
     EXPECT_EQ(image.width, 1234);
     EXPECT_EQ(image.imageData, &pixel);
 }
@@ -117,7 +130,7 @@ Bytes trueColorFile() {
 
 TEST(TgaRead, ReadsIdColorMapAndPixelsInStoredOrder) {
     ReadResult result = readTgaBytes(colorMappedFile());
-    ASSERT_EQ(result.code, 0);
+    ASSERT_EQ(result.code, TGA_OK);
     EXPECT_EQ(Bytes(result.image.imageId, result.image.imageId + 3), (Bytes{'a', 'b', 'c'}));
     EXPECT_EQ(Bytes(result.image.colorMapData, result.image.colorMapData + 12),
               (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
@@ -126,7 +139,7 @@ TEST(TgaRead, ReadsIdColorMapAndPixelsInStoredOrder) {
 
     // Bottom-to-top rows stay as stored: nothing is flipped while reading.
     result = readTgaBytes(trueColorFile());
-    ASSERT_EQ(result.code, 0);
+    ASSERT_EQ(result.code, TGA_OK);
     EXPECT_EQ(result.image.imageDescriptor, 0);
     EXPECT_EQ(pixelsOf(result.image), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     tgaFree(&result.image);
@@ -138,7 +151,7 @@ TEST(TgaRead, FileCutShortAnywhereGives2AndLeavesNoBuffers) {
         for (size_t length = 0; length < file.size(); ++length) {
             SCOPED_TRACE(length);
             ReadResult result = readTgaBytes(Bytes(file.begin(), file.begin() + length));
-            EXPECT_EQ(result.code, 2);
+            EXPECT_EQ(result.code, TGA_END_OF_FILE);
             expectNoBuffers(result.image);
         }
     }
@@ -156,7 +169,7 @@ TEST(TgaRead, ColorMapEntriesSitAtTheirOwnIndex) {
         entries = entries + Bytes{i, static_cast<uint8_t>(i + 100), static_cast<uint8_t>(i + 200)};
     }
     ReadResult result = readTgaBytes(header.bytes() + entries + Bytes{20});
-    ASSERT_EQ(result.code, 0);
+    ASSERT_EQ(result.code, TGA_OK);
     const uint8_t* map = result.image.colorMapData;
     EXPECT_EQ(Bytes(map, map + 16 * 3), Bytes(16 * 3, 0));
     EXPECT_EQ(Bytes(map + 20 * 3, map + 21 * 3), (Bytes{4, 104, 204}));
@@ -187,7 +200,7 @@ class TgaRleDecoding : public testing::TestWithParam<RleCase> {};
 
 TEST_P(TgaRleDecoding, GivesThePixelsThePacketsStandFor) {
     ReadResult result = readTgaBytes(GetParam().header.bytes() + GetParam().packets);
-    ASSERT_EQ(result.code, 0);
+    ASSERT_EQ(result.code, TGA_OK);
     EXPECT_EQ(pixelsOf(result.image), GetParam().pixels);
     tgaFree(&result.image);
 }
@@ -214,7 +227,7 @@ TEST(TgaRead, RleColorMappedImageDecodesItsIndices) {
     colorMapped(header);
     header.imageType = 9;
     ReadResult result = readTgaBytes(header.bytes() + Bytes(12, 1) + Bytes{0x82, 3, 0x00, 2});
-    ASSERT_EQ(result.code, 0);
+    ASSERT_EQ(result.code, TGA_OK);
     EXPECT_EQ(pixelsOf(result.image), (Bytes{3, 3, 3, 2}));
     tgaFree(&result.image);
 }
@@ -239,12 +252,13 @@ TEST_P(TgaRleFaults, RefuseTheFileAndLeaveNoBuffers) {
 INSTANTIATE_TEST_SUITE_P(
     Packets, TgaRleFaults,
     testing::Values(
-        // 15 comes before the pixels would be read, so the missing pixels do not make it a 2.
-        RleFaultCase{"RawPacketPastTheEnd", {0x04}, 15},
-        RleFaultCase{"RawPacketPastTheEndAfterOthers", {0x81, 1, 2, 3, 0x02}, 15},
-        RleFaultCase{"RunPacketPastTheEnd", {0x84, 1, 2, 3}, 15},
-        RleFaultCase{"RunPacketPastTheEndAfterOthers", {0x00, 1, 2, 3, 0x83, 4, 5, 6}, 15},
-        RleFaultCase{"RunPixelCut", {0x81, 1, 2}, 2}, RleFaultCase{"RawPixelsCut", {0x01, 1, 2, 3, 4, 5}, 2}),
+        // Corrupt RLE is found before the pixels would be read, so the missing pixels are no end of file.
+        RleFaultCase{"RawPacketPastTheEnd", {0x04}, TGA_CORRUPT_RLE},
+        RleFaultCase{"RawPacketPastTheEndAfterOthers", {0x81, 1, 2, 3, 0x02}, TGA_CORRUPT_RLE},
+        RleFaultCase{"RunPacketPastTheEnd", {0x84, 1, 2, 3}, TGA_CORRUPT_RLE},
+        RleFaultCase{"RunPacketPastTheEndAfterOthers", {0x00, 1, 2, 3, 0x83, 4, 5, 6}, TGA_CORRUPT_RLE},
+        RleFaultCase{"RunPixelCut", {0x81, 1, 2}, TGA_END_OF_FILE},
+        RleFaultCase{"RawPixelsCut", {0x01, 1, 2, 3, 4, 5}, TGA_END_OF_FILE}),
     caseName<RleFaultCase>);
 
 TEST(TgaDecodeRle, OverlongRunStoresThePixelsThatFitBefore15) {
@@ -258,7 +272,7 @@ TEST(TgaDecodeRle, OverlongRunStoresThePixelsThatFitBefore15) {
     image.imageData = pixels.data();
     FILE* file = std::fopen(dir.file("packets").c_str(), "rb");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(tgaDecodeRle(&image, file), 15);
+    EXPECT_EQ(tgaDecodeRle(&image, file), TGA_CORRUPT_RLE);
     std::fclose(file);
     EXPECT_EQ(pixels, (Bytes{9, 5, 5}));
 }
@@ -274,7 +288,7 @@ TEST(TgaDecodeRle, ReadErrorBeforeAPacketGives2) {
     image.pixelDepth = 8;
     Bytes pixels(2, 0);
     image.imageData = pixels.data();
-    EXPECT_EQ(tgaDecodeRle(&image, unreadable), 2);
+    EXPECT_EQ(tgaDecodeRle(&image, unreadable), TGA_END_OF_FILE);
     std::fclose(unreadable);
 }
 
@@ -297,7 +311,7 @@ TEST_P(TgaSizeLimit, RefusesImagesThatReach2To31Bits) {
     const SizeCase& size = GetParam();
     ReadResult result = readTgaBytes(rleHeader(10, size.width, size.height, size.pixelDepth).bytes());
     EXPECT_EQ(result.code, size.code);
-    if (size.code == 0) {
+    if (size.code == TGA_OK) {
         EXPECT_NE(result.image.imageData, nullptr);
     } else {
         expectNoBuffers(result.image);
@@ -306,11 +320,11 @@ TEST_P(TgaSizeLimit, RefusesImagesThatReach2To31Bits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limit, TgaSizeLimit,
-                         testing::Values(SizeCase{"Exactly2To31", 16384, 4096, 32, 13},
-                                         SizeCase{"Largest", 65535, 65535, 32, 13},
-                                         SizeCase{"WidestAt8Bits", 65535, 4097, 8, 13},
-                                         SizeCase{"JustBelowAt8Bits", 65535, 4096, 8, 0},
-                                         SizeCase{"JustBelowAt32Bits", 16384, 4095, 32, 0}),
+                         testing::Values(SizeCase{"Exactly2To31", 16384, 4096, 32, TGA_OUT_OF_MEMORY},
+                                         SizeCase{"Largest", 65535, 65535, 32, TGA_OUT_OF_MEMORY},
+                                         SizeCase{"WidestAt8Bits", 65535, 4097, 8, TGA_OUT_OF_MEMORY},
+                                         SizeCase{"JustBelowAt8Bits", 65535, 4096, 8, TGA_OK},
+                                         SizeCase{"JustBelowAt32Bits", 16384, 4095, 32, TGA_OK}),
                          caseName<SizeCase>);
 
 TEST(TgaSizeLimit, UncompressedImageAtTheLimitIsRefusedBeforeItsData) {
@@ -319,7 +333,7 @@ TEST(TgaSizeLimit, UncompressedImageAtTheLimitIsRefusedBeforeItsData) {
     header.height = 4096;
     header.pixelDepth = 32;
     ReadResult result = readTgaBytes(header.bytes());
-    EXPECT_EQ(result.code, 13);
+    EXPECT_EQ(result.code, TGA_OUT_OF_MEMORY);
     expectNoBuffers(result.image);
 }
 

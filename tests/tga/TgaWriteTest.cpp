@@ -8,8 +8,8 @@
 
 namespace {
 
-const Bytes footer{0,   0,   0,   0,   0,   0,   0,   0,   'T', 'R', 'U', 'E', 'V',
-                   'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0};
+const Bytes kFooter{0,   0,   0,   0,   0,   0,   0,   0,   'T', 'R', 'U', 'E', 'V',
+                    'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0};
 
 Bytes imageBytesOf(const Bytes& file) {
     return Bytes(file.begin() + 18, file.end() - 26);
@@ -18,12 +18,12 @@ Bytes imageBytesOf(const Bytes& file) {
 TEST(TgaWrite, MonoFileLayout) {
     TempFolder dir;
     Bytes pixels{1, 2, 3, 4};
-    ASSERT_EQ(tgaWriteMono(dir.file("m.tga").c_str(), pixels.data(), 2, 2), 0);
+    ASSERT_EQ(tgaWriteMono(dir.file("m.tga").c_str(), pixels.data(), 2, 2), TGA_OK);
     TgaHeader header;
     header.imageType = 3;
     header.pixelDepth = 8;
     header.imageDescriptor = 0x20;
-    EXPECT_EQ(readBytes(dir.file("m.tga")), header.bytes() + pixels + footer);
+    EXPECT_EQ(readBytes(dir.file("m.tga")), header.bytes() + pixels + kFooter);
 }
 
 TEST(TgaWrite, WritesIdAndOnlyTheStoredColorMapEntries) {
@@ -33,7 +33,7 @@ TEST(TgaWrite, WritesIdAndOnlyTheStoredColorMapEntries) {
     uint8_t id[] = {'i', 'd'};
     image.idLength = 2;
     image.imageId = id;
-    ASSERT_EQ(tgaWrite(dir.file("c.tga").c_str(), &image), 0);
+    ASSERT_EQ(tgaWrite(dir.file("c.tga").c_str(), &image), TGA_OK);
     image.imageId = nullptr;
     tgaFree(&image);
 
@@ -48,7 +48,7 @@ TEST(TgaWrite, WritesIdAndOnlyTheStoredColorMapEntries) {
     header.height = 1;
     header.pixelDepth = 8;
     EXPECT_EQ(readBytes(dir.file("c.tga")),
-              (header.bytes() + Bytes{'i', 'd'} + Bytes{0x11, 0x22, 0x33, 0x44} + Bytes{5, 6} + footer));
+              (header.bytes() + Bytes{'i', 'd'} + Bytes{0x11, 0x22, 0x33, 0x44} + Bytes{5, 6} + kFooter));
 }
 
 struct RleRowCase {
@@ -74,10 +74,10 @@ TEST_P(TgaRleEncoding, WritesThePacketsAndReadsBackThePixels) {
     const int code = row.pixelDepth == 8
                          ? tgaWriteMonoRle(path.c_str(), pixels.data(), row.width, row.height)
                          : tgaWriteBgrRle(path.c_str(), pixels.data(), row.width, row.height, row.pixelDepth);
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(code, TGA_OK);
     EXPECT_EQ(imageBytesOf(readBytes(path)), row.packets);
     ReadResult back = readTga(path);
-    ASSERT_EQ(back.code, 0);
+    ASSERT_EQ(back.code, TGA_OK);
     EXPECT_EQ(pixelsOf(back.image), row.pixels);
     tgaFree(&back.image);
 }
@@ -98,17 +98,19 @@ Bytes counting(size_t count) {
     return out;
 }
 
-const Bytes A{1, 2, 3};
-const Bytes B{4, 5, 6};
+const Bytes kPixelA{1, 2, 3};
+const Bytes kPixelB{4, 5, 6};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TgaRleEncoding,
     testing::Values(
         // A raw packet takes two pixels even when the second starts a run.
-        RleRowCase{"Bits24RawThenRun", 24, 4, 1, A + B + B + B, Bytes{0x01} + A + B + Bytes{0x81} + B},
-        RleRowCase{"Bits24TwoEqualAreARun", 24, 2, 1, A + A, Bytes{0x81} + A},
-        RleRowCase{"Bits24OnePixel", 24, 1, 1, A, Bytes{0x00} + A},
-        RleRowCase{"Bits24RunsOf128And72", 24, 200, 1, repeated(A, 200), Bytes{0xFF} + A + Bytes{0xC7} + A},
+        RleRowCase{"Bits24RawThenRun", 24, 4, 1, kPixelA + kPixelB + kPixelB + kPixelB,
+                   Bytes{0x01} + kPixelA + kPixelB + Bytes{0x81} + kPixelB},
+        RleRowCase{"Bits24TwoEqualAreARun", 24, 2, 1, kPixelA + kPixelA, Bytes{0x81} + kPixelA},
+        RleRowCase{"Bits24OnePixel", 24, 1, 1, kPixelA, Bytes{0x00} + kPixelA},
+        RleRowCase{"Bits24RunsOf128And72", 24, 200, 1, repeated(kPixelA, 200),
+                   Bytes{0xFF} + kPixelA + Bytes{0xC7} + kPixelA},
         RleRowCase{"Bits32RawOf128And2", 32, 130, 1, counting(130),
                    Bytes{0x7F} + counting(128) + Bytes{0x01, 128, 0, 0, 0, 129, 0, 0, 0}},
         RleRowCase{"Bits16Run", 16, 3, 1, {0x34, 0x12, 0x34, 0x12, 0x34, 0x12}, {0x82, 0x34, 0x12}},
@@ -119,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         RleRowCase{"Bits8RawThenRun", 8, 5, 1, {9, 7, 7, 7, 7}, {0x01, 9, 7, 0x82, 7}},
         RleRowCase{"Bits8OnlyTwo", 8, 2, 1, {7, 7}, {0x01, 7, 7}},
         // Every row starts its own packets.
-        RleRowCase{"PacketsStopAtRowEnds", 24, 2, 2, A + A + A + A, Bytes{0x81} + A + Bytes{0x81} + A}),
+        RleRowCase{"PacketsStopAtRowEnds", 24, 2, 2, kPixelA + kPixelA + kPixelA + kPixelA,
+                   Bytes{0x81} + kPixelA + Bytes{0x81} + kPixelA}),
     caseName<RleRowCase>);
 
 struct WriteCheckCase {
@@ -159,48 +162,51 @@ void colorMapped(TgaImage& image) {
 INSTANTIATE_TEST_SUITE_P(
     InOrder, TgaWriteChecks,
     testing::Values(
-        WriteCheckCase{"ColorMapType3", [](TgaImage& i) { i.colorMapType = 3; }, 4, 1},
-        WriteCheckCase{"ImageType0", [](TgaImage& i) { i.imageType = 0; }, 6, 2},
-        WriteCheckCase{"ImageType4", [](TgaImage& i) { i.imageType = 4; }, 5, 2},
-        WriteCheckCase{"ColorMappedWithoutMap", [](TgaImage& i) { colorMapped(i), i.colorMapType = 0; }, 7,
-                       3},
-        WriteCheckCase{"GreyWithMap", [](TgaImage& i) { colorMapped(i), i.imageType = 3; }, 8, 3},
-        WriteCheckCase{"ColorMapLength0", [](TgaImage& i) { colorMapped(i), i.colorMapLength = 0; }, 9, 3},
-        WriteCheckCase{"ColorMapDepth8", [](TgaImage& i) { colorMapped(i), i.colorMapDepth = 8; }, 10, 3},
-        WriteCheckCase{"Height0", [](TgaImage& i) { i.height = 0; }, 11, 12},
-        WriteCheckCase{"PixelDepth15", [](TgaImage& i) { i.pixelDepth = 15; }, 12, 16},
-        WriteCheckCase{"ColorMappedPixelDepth16", [](TgaImage& i) { colorMapped(i), i.pixelDepth = 16; }, 12,
-                       16}),
+        WriteCheckCase{"ColorMapType3", [](TgaImage& i) { i.colorMapType = 3; }, TGA_BAD_COLOR_MAP_TYPE, 1},
+        WriteCheckCase{"ImageType0", [](TgaImage& i) { i.imageType = 0; }, TGA_NO_IMAGE_DATA, 2},
+        WriteCheckCase{"ImageType4", [](TgaImage& i) { i.imageType = 4; }, TGA_BAD_IMAGE_TYPE, 2},
+        WriteCheckCase{"ColorMappedWithoutMap", [](TgaImage& i) { colorMapped(i), i.colorMapType = 0; },
+                       TGA_MISSING_COLOR_MAP, 3},
+        WriteCheckCase{"GreyWithMap", [](TgaImage& i) { colorMapped(i), i.imageType = 3; },
+                       TGA_EXTRA_COLOR_MAP, 3},
+        WriteCheckCase{"ColorMapLength0", [](TgaImage& i) { colorMapped(i), i.colorMapLength = 0; },
+                       TGA_EMPTY_COLOR_MAP, 3},
+        WriteCheckCase{"ColorMapDepth8", [](TgaImage& i) { colorMapped(i), i.colorMapDepth = 8; },
+                       TGA_BAD_COLOR_MAP_DEPTH, 3},
+        WriteCheckCase{"Height0", [](TgaImage& i) { i.height = 0; }, TGA_ZERO_DIMENSIONS, 12},
+        WriteCheckCase{"PixelDepth15", [](TgaImage& i) { i.pixelDepth = 15; }, TGA_BAD_PIXEL_DEPTH, 16},
+        WriteCheckCase{"ColorMappedPixelDepth16", [](TgaImage& i) { colorMapped(i), i.pixelDepth = 16; },
+                       TGA_BAD_PIXEL_DEPTH, 16}),
     caseName<WriteCheckCase>);
 
 TEST(TgaWrite, FileThatCannotBeOpenedGives1) {
     TempFolder dir;
     Bytes pixels(1, 0);
-    EXPECT_EQ(tgaWriteMono(dir.file("no/such/folder.tga").c_str(), pixels.data(), 1, 1), 1);
+    EXPECT_EQ(tgaWriteMono(dir.file("no/such/folder.tga").c_str(), pixels.data(), 1, 1), TGA_OPEN_FAILED);
 }
 
 TEST(TgaWrite, FullDiskGives3) {
     Bytes pixels(64, 0);
-    EXPECT_EQ(tgaWriteMono("/dev/full", pixels.data(), 8, 8), 3);
+    EXPECT_EQ(tgaWriteMono("/dev/full", pixels.data(), 8, 8), TGA_WRITE_FAILED);
     FILE* file = std::fopen("/dev/full", "wb");
     ASSERT_NE(file, nullptr);
     std::setvbuf(file, nullptr, _IONBF, 0);
     TgaImage image;
     tgaInitImage(&image, pixels.data(), 8, 8, 8);
     image.imageType = 11;
-    EXPECT_EQ(tgaWriteFile(file, &image), 3);
+    EXPECT_EQ(tgaWriteFile(file, &image), TGA_WRITE_FAILED);
     std::fclose(file);
 }
 
 TEST(TgaWrite, RgbFormsWriteBlueFirstAndLeaveTheCallersBufferSwapped) {
     TempFolder dir;
     Bytes pixels{10, 20, 30, 40, 50, 60};
-    ASSERT_EQ(tgaWriteRgb(dir.file("rgb.tga").c_str(), pixels.data(), 2, 1, 24), 0);
+    ASSERT_EQ(tgaWriteRgb(dir.file("rgb.tga").c_str(), pixels.data(), 2, 1, 24), TGA_OK);
     EXPECT_EQ(pixels, (Bytes{30, 20, 10, 60, 50, 40}));
     EXPECT_EQ(imageBytesOf(readBytes(dir.file("rgb.tga"))), pixels);
 
     Bytes same{10, 20, 30, 10, 20, 30};
-    ASSERT_EQ(tgaWriteRgbRle(dir.file("rle.tga").c_str(), same.data(), 2, 1, 24), 0);
+    ASSERT_EQ(tgaWriteRgbRle(dir.file("rle.tga").c_str(), same.data(), 2, 1, 24), TGA_OK);
     EXPECT_EQ(imageBytesOf(readBytes(dir.file("rle.tga"))), (Bytes{0x81, 30, 20, 10}));
 }
 
@@ -236,12 +242,12 @@ TEST_P(TgaRoundTrip, ReadBackGivesTheRecordThatWasWritten) {
     if (type.colorMapDepth != 0) {
         addColorMap(image, 2, type.colorMapDepth, Bytes(type.colorMapDepth / 8 * 3, 0xAB));
     }
-    ASSERT_EQ(tgaWrite(dir.file("t.tga").c_str(), &image), 0);
+    ASSERT_EQ(tgaWrite(dir.file("t.tga").c_str(), &image), TGA_OK);
     const Bytes file = readBytes(dir.file("t.tga"));
-    EXPECT_EQ(Bytes(file.end() - 26, file.end()), footer);
+    EXPECT_EQ(Bytes(file.end() - 26, file.end()), kFooter);
 
     ReadResult back = readTga(dir.file("t.tga"));
-    ASSERT_EQ(back.code, 0);
+    ASSERT_EQ(back.code, TGA_OK);
     const TgaImage& read = back.image;
     EXPECT_EQ(read.imageType, image.imageType);
     EXPECT_EQ(read.colorMapType, image.colorMapType);

@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr LONGLONG nanosecondsPerSecond = 1000000000;
+constexpr LONGLONG kNanosecondsPerSecond = 1000000000;
 
 LONGLONG monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<LONGLONG>(now.tv_sec) * nanosecondsPerSecond + now.tv_nsec;
+    return static_cast<LONGLONG>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
 }
 
 // The one piece of state the imitated API implies: where the counter comes from.
@@ -31,7 +31,7 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     if (!frequency) {
         return FALSE;
     }
-    frequency->QuadPart = nanosecondsPerSecond;
+    frequency->QuadPart = kNanosecondsPerSecond;
     return TRUE;
 }
 

@@ -12,9 +12,9 @@ int ground, rocket, sheep;
 TEST_F(ContactReports, OneStartOfTouchPerTouchInsideFetchResults) {
     MeshGeometry geometry;
     geometry.ground(0);
-    meshActor(geometry, 6, &ground);
+    meshActor(geometry, ACTOR_GROUP_TERRAIN, &ground);
     // Set down gently: it touches once and stays.
-    capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), 4, &rocket);
+    capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), ACTOR_GROUP_ROCKET, &rocket);
     runFor(2);
     ASSERT_EQ(contacts.reports.size(), 1u);
     const auto& r = contacts.reports[0];
@@ -25,8 +25,8 @@ TEST_F(ContactReports, OneStartOfTouchPerTouchInsideFetchResults) {
 TEST_F(ContactReports, SimulateAloneReportsNothing) {
     MeshGeometry geometry;
     geometry.ground(0);
-    meshActor(geometry, 6, &ground);
-    capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), 4, &rocket);
+    meshActor(geometry, ACTOR_GROUP_TERRAIN, &ground);
+    capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), ACTOR_GROUP_ROCKET, &rocket);
     for (int i = 0; i < 20; ++i) {
         const std::size_t before = contacts.reports.size();
         scene->simulate(0.075f);
@@ -39,8 +39,8 @@ TEST_F(ContactReports, SimulateAloneReportsNothing) {
 TEST_F(ContactReports, EveryNewTouchIsReportedAgain) {
     MeshGeometry geometry;
     geometry.ground(0);
-    meshActor(geometry, 6, &ground);
-    NxActor* body = capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), 4, &rocket);
+    meshActor(geometry, ACTOR_GROUP_TERRAIN, &ground);
+    NxActor* body = capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), ACTOR_GROUP_ROCKET, &rocket);
     runFor(1);
     body->setGlobalPosition(NxVec3(0, 0.15f, 0)); // too slow on landing to bounce
     runFor(2);
@@ -51,11 +51,11 @@ TEST_F(ContactReports, EveryNewTouchIsReportedAgain) {
 TEST_F(ContactReports, ActorReleasedBeforeTheFetchIsNotReported) {
     MeshGeometry geometry;
     geometry.ground(0);
-    meshActor(geometry, 6, &ground);
-    NxActor* landing = capsuleActor(0.1f, 0.2f, NxVec3(0, 0, 0), 4, &rocket);
+    meshActor(geometry, ACTOR_GROUP_TERRAIN, &ground);
+    NxActor* landing = capsuleActor(0.1f, 0.2f, NxVec3(0, 0, 0), ACTOR_GROUP_ROCKET, &rocket);
     scene->simulate(kStep);
     scene->releaseActor(*landing);
-    capsuleActor(0.1f, 0.2f, NxVec3(0, 20, 0), 4, &sheep);
+    capsuleActor(0.1f, 0.2f, NxVec3(0, 20, 0), ACTOR_GROUP_ROCKET, &sheep);
     scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
     EXPECT_TRUE(contacts.reports.empty());
 }
@@ -63,10 +63,11 @@ TEST_F(ContactReports, ActorReleasedBeforeTheFetchIsNotReported) {
 TEST_F(ContactReports, UnregisteredGroupPairsAreNotReported) {
     MeshGeometry geometry;
     geometry.ground(0);
-    meshActor(geometry, 6, &ground);
+    meshActor(geometry, ACTOR_GROUP_TERRAIN, &ground);
     capsuleActor(0.1f, 0.2f, NxVec3(0, 0.02f, 0), 5, &rocket);
     meshActor(geometry, 7, &ground)->setGlobalPosition(NxVec3(200, 0, 0));
-    capsuleActor(0.1f, 0.2f, NxVec3(200, 0.02f, 0), 4, &rocket); // (4, 7) is not registered either
+    // The rocket's group with 7 is not registered either.
+    capsuleActor(0.1f, 0.2f, NxVec3(200, 0.02f, 0), ACTOR_GROUP_ROCKET, &rocket);
     runFor(2);
     EXPECT_TRUE(contacts.reports.empty());
 }
@@ -79,9 +80,9 @@ TEST_P(ReleaseInsideReport, EveryPairOfTheStepIsReported) {
     const bool release = GetParam();
     MeshGeometry geometry;
     geometry.ground(0);
-    meshActor(geometry, 6, &ground);
-    NxActor* rocketActor = capsuleActor(0.1f, 0.2f, NxVec3(0, 0, 0), 4, &rocket);
-    capsuleActor(0.1f, 0.2f, NxVec3(0.39f, 0, 0), 3, &sheep);
+    meshActor(geometry, ACTOR_GROUP_TERRAIN, &ground);
+    NxActor* rocketActor = capsuleActor(0.1f, 0.2f, NxVec3(0, 0, 0), ACTOR_GROUP_ROCKET, &rocket);
+    capsuleActor(0.1f, 0.2f, NxVec3(0.39f, 0, 0), ACTOR_GROUP_SHEEP, &sheep);
     const NxU32 before = scene->getNbActors();
     if (release) {
         contacts.releaseFrom = scene;
@@ -134,16 +135,16 @@ TEST_F(ContactReports, ControllerReleasedInsideAReportLeavesItsActorReadableToTh
     scene->setUserContactReport(&report);
     MeshGeometry geometry;
     geometry.ground(0);
-    meshActor(geometry, 6, &ground);
+    meshActor(geometry, ACTOR_GROUP_TERRAIN, &ground);
     NxController* c = controller(0.5f, 1.0f, NxVec3(0, 0, 0), nullptr, &sheep);
-    c->getActor()->setGroup(3);
+    c->getActor()->setGroup(ACTOR_GROUP_SHEEP);
     c->getActor()->userData = &sheep;
     report.manager = manager;
     report.sheepController = c;
     const NxU32 before = scene->getNbActors();
     // The sheep's top hemisphere is centred 1.5 up with radius 1: the rockets rest on it at x = -+0.3.
-    capsuleActor(0.1f, 0.2f, NxVec3(-0.3f, 2.45f, 0), 4, &rocket);
-    capsuleActor(0.1f, 0.2f, NxVec3(0.3f, 2.45f, 0), 4, &rocket);
+    capsuleActor(0.1f, 0.2f, NxVec3(-0.3f, 2.45f, 0), ACTOR_GROUP_ROCKET, &rocket);
+    capsuleActor(0.1f, 0.2f, NxVec3(0.3f, 2.45f, 0), ACTOR_GROUP_ROCKET, &rocket);
     step(kStep);
     ASSERT_EQ(report.reports.size(), 2u);
     for (const auto& r : report.reports) {
@@ -169,17 +170,17 @@ struct GroupCase {
 
 class ShapeGroups : public PhysicsFixture, public ::testing::WithParamInterface<GroupCase> {};
 
-// Two capsules of shape group 9, one dropped onto the other: they pass through each other when the
-// pair is switched off and stack when it is not.
+// Two capsules of the particles' shape group (9), one dropped onto the other: they pass through each
+// other when the pair is switched off and stack when it is not.
 TEST_P(ShapeGroups, GroupNineAgainstItself) {
-    scene->setGroupCollisionFlag(9, 9, GetParam().collide);
+    scene->setGroupCollisionFlag(SHAPE_GROUP_PARTICLE, SHAPE_GROUP_PARTICLE, GetParam().collide);
     MeshGeometry geometry;
     geometry.ground(0);
     meshActor(geometry);
     NxActor* lower = capsuleActor(0.5f, 0.3f, NxVec3(0, 0.01f, 0));
     NxActor* upper = capsuleActor(0.5f, 0.3f, NxVec3(0, 1.5f, 0));
-    lower->getShapes()[0]->setGroup(9);
-    upper->getShapes()[0]->setGroup(9);
+    lower->getShapes()[0]->setGroup(SHAPE_GROUP_PARTICLE);
+    upper->getShapes()[0]->setGroup(SHAPE_GROUP_PARTICLE);
     runFor(3);
     EXPECT_NEAR(lower->getGlobalPosition().y, 0, 0.05f);
     if (GetParam().stacked)

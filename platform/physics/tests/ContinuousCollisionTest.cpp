@@ -47,7 +47,7 @@ TEST_F(ContinuousCollision, ExplosionParticlesStayAboveTheGround) {
     while (particles.size() < 200) {
         for (int i = 0; i < 10; ++i) {
             NxActor* p = capsuleActor(kParticleHeight, kParticleRadius, NxVec3(0, 1, 0));
-            p->getShapes()[0]->setGroup(9);
+            p->getShapes()[0]->setGroup(SHAPE_GROUP_PARTICLE);
             p->addForce(explosion.nextForce(), NX_FORCE, true);
             particles.push_back(p);
         }

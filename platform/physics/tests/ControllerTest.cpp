@@ -211,7 +211,8 @@ TEST_F(Controllers, SlidesAlongAWall) {
     EXPECT_GT(p.z, 2 * kWalk * 5 * std::sqrt(0.5f) * 0.9f);
 }
 
-// Only shapes whose collision group is in the move's active groups (6: groups 1 and 2) stop it.
+// Only shapes whose collision group is in the move's active groups (the level meshes' and the capsules')
+// stop it.
 TEST_F(Controllers, PassesThroughShapesOutsideTheActiveGroups) {
     MeshGeometry floor, wall;
     floor.ground(0);
@@ -250,12 +251,12 @@ TEST_F(Controllers, MovingControllerReportsHittingAnother) {
 TEST_F(Controllers, RocketHitsAControllersActorAndIsReportedByItsGroup) {
     MeshGeometry geometry;
     geometry.ground(0);
-    meshActor(geometry, 6);
+    meshActor(geometry, ACTOR_GROUP_TERRAIN);
     NxController* w = controller(1.0f, 2.0f, NxVec3(0, 0.2f, 0), nullptr, &wolf);
-    w->getActor()->setGroup(2);
+    w->getActor()->setGroup(ACTOR_GROUP_WOLF);
     w->getActor()->userData = &wolf;
     manager->updateControllers();
-    NxActor* shot = capsuleActor(0.1f, 0.2f, NxVec3(-10, 2.5f, 0), 4, &rocket);
+    NxActor* shot = capsuleActor(0.1f, 0.2f, NxVec3(-10, 2.5f, 0), ACTOR_GROUP_ROCKET, &rocket);
     shot->addForce(NxVec3(1200, 0, 0), NX_FORCE, true);
     for (int i = 0; i < 40; ++i) {
         moveLikeGame(w, NxVec3());

@@ -134,7 +134,7 @@ TEST_F(Cooking, ConvexMeshCollides) {
     NxConvexShapeDesc shape;
     shape.meshData = sdk->createConvexMesh(stream);
     ASSERT_NE(shape.meshData, nullptr);
-    shape.group = 1;
+    shape.group = SHAPE_GROUP_LEVEL;
     NxActorDesc actorDesc;
     actorDesc.shapes.push_back(&shape);
     actorDesc.density = 1;

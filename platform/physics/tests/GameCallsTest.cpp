@@ -105,7 +105,7 @@ TEST_F(GameCalls, LevelMeshCookedThroughTheGamesStreamsAndPlaced) {
         meshshape.meshData = sdk->createTriangleMesh(MemoryReadBuffer(buf.data));
     }
     ASSERT_NE(meshshape.meshData, nullptr);
-    meshshape.group = 1;
+    meshshape.group = SHAPE_GROUP_LEVEL;
     NxActorDesc actorDesc;
     actorDesc.shapes.push_back(&meshshape);
     actorDesc.body = nullptr;
@@ -120,7 +120,7 @@ TEST_F(GameCalls, LevelMeshCookedThroughTheGamesStreamsAndPlaced) {
     actor->setGlobalOrientation(
         NxMat33(NxVec3(std::cos(a), 0, std::sin(a)), NxVec3(0, 1, 0), NxVec3(-std::sin(a), 0, std::cos(a))));
     actor->setGlobalPosition(NxVec3(0, -5, 0));
-    actor->setGroup(6);
+    actor->setGroup(ACTOR_GROUP_TERRAIN);
     NxF32 m[16];
     actor->getGlobalPose().getColumnMajor44(m);
     EXPECT_NEAR(m[8], 1, 1e-6); // the third column: local z turned onto world x
@@ -131,8 +131,8 @@ TEST_F(GameCalls, LevelMeshCookedThroughTheGamesStreamsAndPlaced) {
     NxCapsuleShapeDesc capsuleDesc;
     capsuleDesc.height = 0.1f;
     capsuleDesc.radius = 0.2f;
-    capsuleDesc.group = 2;
-    capsuleDesc.shapeFlags = 0x20;
+    capsuleDesc.group = SHAPE_GROUP_CAPSULE;
+    capsuleDesc.shapeFlags = NX_SF_FEATURE_INDICES;
     capsuleDesc.localPose.t = NxVec3(0, 0.2f + 0.1f / 2, 0);
     NxActorDesc rocketDesc;
     rocketDesc.shapes.push_back(&capsuleDesc);
@@ -142,7 +142,7 @@ TEST_F(GameCalls, LevelMeshCookedThroughTheGamesStreamsAndPlaced) {
     ASSERT_NE(rocketActor, nullptr);
     rocketActor->setGlobalPosition(NxVec3(1, 0, 1));
     rocketActor->addForce(NxVec3(0, -1, 0) * 30, NX_FORCE, true);
-    rocketActor->setGroup(4);
+    rocketActor->setGroup(ACTOR_GROUP_ROCKET);
     runFor(3);
     EXPECT_NEAR(rocketActor->getGlobalPosition().y, -5, 0.05f);
 }
@@ -171,7 +171,8 @@ TEST_F(GameCalls, ControllerCreatedAndMovedAsTheGameDoes) {
     controller->setCollision(true);
     NxU32 collisionFlags;
     for (int i = 0; i < 5; ++i)
-        controller->move(NxVec3(0, 0, 0) * 0.016f * 5.0f + gravity, 6, 1e-7f, collisionFlags, 1.0f, nullptr);
+        controller->move(NxVec3(0, 0, 0) * 0.016f * 5.0f + gravity, kControllerActiveGroups, 1e-7f,
+                         collisionFlags, 1.0f, nullptr);
     EXPECT_EQ(collisionFlags, NxU32(NXCC_COLLISION_DOWN));
     EXPECT_EQ(controller->getUserData(), &owner);
     manager->updateControllers();

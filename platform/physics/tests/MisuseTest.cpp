@@ -126,7 +126,7 @@ TEST_F(Misuse, ControllersOutliveTheirScene) {
     sdk = nullptr;
     EXPECT_EQ(c->getActor(), nullptr);
     NxU32 flags = 1;
-    c->move(NxVec3(1, -9.8f, 0), 6, 1e-7f, flags);
+    c->move(NxVec3(1, -9.8f, 0), kControllerActiveGroups, 1e-7f, flags);
     EXPECT_EQ(flags, 0u);
     manager->updateControllers();
     EXPECT_TRUE(c->setPosition(NxExtendedVec3(1, 2, 3)));

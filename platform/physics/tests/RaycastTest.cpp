@@ -1,5 +1,5 @@
 // raycastClosestShape as the game uses it to lift a wolf's spawn point onto the level (a ray straight
-// down against the level meshes, shape group 1), and its choice of shapes, groups and distances.
+// down against the level meshes' shape group), and its choice of shapes, groups and distances.
 #include "PhysicsFixture.h"
 
 #include <cmath>
@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr NxU32 kLevelGroups = 1u << 1;
+constexpr NxU32 kLevelGroups = shapeGroupBit(SHAPE_GROUP_LEVEL);
 const NxVec3 kDown(0, -1, 0);
 
 // Flat ground at y = 0 and a plateau at y = 5 over x and z in [-10, 10], both level meshes.
@@ -69,8 +69,8 @@ TEST_F(Raycast, NothingBelowGivesNoShapeAndAnEmptyHit) {
     EXPECT_NEAR(hit.distance, 4, 1e-3);
 }
 
-// A capsule actor (dynamic, shape group 2) and a controller's actor (kinematic, shape group 0) above
-// the plateau: static queries pass them, dynamic ones find them, and the groups mask selects.
+// A capsule actor (dynamic, the capsule shape group) and a controller's actor (kinematic, shape group 0)
+// above the plateau: static queries pass them, dynamic ones find them, and the groups mask selects.
 TEST_F(Raycast, ShapeKindsAndGroupsSelectWhatIsHit) {
     NxActor* body = capsuleActor(0.1f, 0.2f, NxVec3(0, 8, 0));
     NxController* c = controller(1.0f, 2.0f, NxVec3(3, 8, 3));
@@ -82,7 +82,8 @@ TEST_F(Raycast, ShapeKindsAndGroupsSelectWhatIsHit) {
     EXPECT_EQ(castDown(NxVec3(0, 100, 0), hit, NX_ALL_SHAPES, 0xffffffff), body->getShapes()[0]);
     EXPECT_EQ(castDown(NxVec3(0, 100, 0), hit, NX_ALL_SHAPES, kLevelGroups), plateau->getShapes()[0]);
     EXPECT_EQ(castDown(NxVec3(3, 100, 3), hit, NX_DYNAMIC_SHAPES, 1u << 0), c->getActor()->getShapes()[0]);
-    EXPECT_EQ(castDown(NxVec3(0, 100, 0), hit, NX_STATIC_SHAPES, 1u << 2), nullptr);
+    EXPECT_EQ(castDown(NxVec3(0, 100, 0), hit, NX_STATIC_SHAPES, shapeGroupBit(SHAPE_GROUP_CAPSULE)),
+              nullptr);
     // A level mesh moved to another group drops out of the level's mask.
     plateau->getShapes()[0]->setGroup(3);
     EXPECT_EQ(castDown(NxVec3(0, 100, 0), hit), ground->getShapes()[0]);

@@ -19,8 +19,8 @@
 namespace {
 
 // Exact in binary, and above the physics step's 0.025 s: every frame steps the physics once.
-const float frameTime = 1.0f / 32.0f;
-const int framesPerSecond = 32;
+const float kFrameTime = 1.0f / 32.0f;
+const int kFramesPerSecond = 32;
 
 float distance(const Vector3D& a, const Vector3D& b) {
     return (a - b).length();
@@ -28,9 +28,9 @@ float distance(const Vector3D& a, const Vector3D& b) {
 
 // Runs frames until the condition holds or the game time runs out; returns the frames run.
 int runUntil(const std::function<bool()>& done, float seconds) {
-    const int limit = static_cast<int>(seconds * framesPerSecond);
+    const int limit = static_cast<int>(seconds * kFramesPerSecond);
     for (int frame = 1; frame <= limit; ++frame) {
-        runFrame(frameTime);
+        runFrame(kFrameTime);
         if (done()) {
             return frame;
         }
@@ -46,7 +46,7 @@ void startWithNavigation(bool on, unsigned seed) {
 
 void callTheFlock() {
     level().input->rightClick = true;
-    runFrame(frameTime);
+    runFrame(kFrameTime);
 }
 
 void placePlayer(const Vector3D& at) {
@@ -57,7 +57,7 @@ void placePlayer(const Vector3D& at) {
 
 TEST(FlockPlay, ASheepCalledWithNavigationOnWalksItsWaypointPathToThePlayer) {
     startWithNavigation(true, 11);
-    runFrames(8, frameTime);
+    runFrames(8, kFrameTime);
     AISheep* sheep = static_cast<AISheep*>(level().scene->sheep[0]);
     const Vector3D waypoint0 = level().scene->waypointGraph->waypoints[0]->position;
     callTheFlock();
@@ -77,7 +77,7 @@ TEST(FlockPlay, ASheepCalledWithNavigationOnWalksItsWaypointPathToThePlayer) {
     EXPECT_LT(nearestToWaypoint, 2.0f);
     EXPECT_LT(distance(sheep->position, callPoint), 2.0f);
     std::printf("the sheep walked its path in %.2f s of game time\n",
-                static_cast<float>(frames) / framesPerSecond);
+                static_cast<float>(frames) / kFramesPerSecond);
 }
 
 // The first wolf comes at the 30th tick of game time, hunts the sheep the generator picks, touches it
@@ -85,9 +85,9 @@ TEST(FlockPlay, ASheepCalledWithNavigationOnWalksItsWaypointPathToThePlayer) {
 void huntAndLead(bool navigation) {
     startWithNavigation(navigation, 5);
     Scene* scene = level().scene;
-    runFrames(30 * framesPerSecond - 1, frameTime);
+    runFrames(30 * kFramesPerSecond - 1, kFrameTime);
     ASSERT_EQ(scene->wolfCount, 0);
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     ASSERT_EQ(scene->wolfCount, 1);
     auto* wolf = dynamic_cast<AIWolf*>(findObject("wolf0"));
     ASSERT_NE(wolf, nullptr);
@@ -99,7 +99,7 @@ void huntAndLead(bool navigation) {
     EXPECT_EQ(prey->ledByWolf, navigation);
     const int led = runUntil([&] { return distance(wolf->position, hitTargetPosition) < 2.0f; }, 90.0f);
     ASSERT_GT(led, 0) << "the wolf never reached the canyon's mouth";
-    runFrames(3 * framesPerSecond, frameTime);
+    runFrames(3 * kFramesPerSecond, kFrameTime);
     EXPECT_LT(distance(prey->position, wolf->position), 8.0f);
     EXPECT_EQ(prey->state, followObject);
 }
@@ -114,22 +114,22 @@ TEST(FlockPlay, AWolfHuntsByFollowingTouchesItsPreyAndLeadsItToTheCanyonsMouth) 
 
 TEST(FlockPlay, ALedSheepIsReleasedInTheFrameAfterItsWolfDies) {
     startWithNavigation(true, 3);
-    runFrames(4, frameTime);
+    runFrames(4, kFrameTime);
     AISheep* sheep = static_cast<AISheep*>(level().scene->sheep[1]);
     AIWolf* wolf = spawnWolf(sheep->position + Vector3D(-6.0f, 2.0f, 0.0f), "wolf0");
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     ControllerHitReport report;
     report.onControllerHit(NxControllersHit{wolf->controller, sheep->controller});
-    runFrames(4, frameTime);
+    runFrames(4, kFrameTime);
     ASSERT_TRUE(sheep->ledByWolf);
 
     wolf->hit(50.0f);
     wolf->hit(50.0f);
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     EXPECT_FALSE(wolf->alive);
     EXPECT_EQ(wolf->controller, nullptr);
     EXPECT_TRUE(sheep->ledByWolf);
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     EXPECT_FALSE(sheep->ledByWolf);
     EXPECT_EQ(sheep->leader, nullptr);
     EXPECT_EQ(sheep->state, idle);
@@ -137,13 +137,13 @@ TEST(FlockPlay, ALedSheepIsReleasedInTheFrameAfterItsWolfDies) {
 
 TEST(FlockPlay, AWolfMadeWithNavigationOffKeepsFollowingWhenItIsSwitchedOn) {
     startWithNavigation(false, 9);
-    runFrames(4, frameTime);
+    runFrames(4, kFrameTime);
     // Far enough from the flock that it touches no sheep during the test.
     AIWolf* wolf = spawnWolf(level().scene->player->position + Vector3D(15.0f, 10.0f, 25.0f), "wolf0");
     Object3D* prey = wolf->followed;
     ASSERT_NE(prey, nullptr);
     level().input->useWaypoints = true;
-    runFrames(32, frameTime);
+    runFrames(32, kFrameTime);
     EXPECT_EQ(wolf->state, followObject);
     EXPECT_EQ(wolf->followed, prey);
     EXPECT_FALSE(wolf->huntingByPath);
@@ -152,10 +152,10 @@ TEST(FlockPlay, AWolfMadeWithNavigationOffKeepsFollowingWhenItIsSwitchedOn) {
 // The player walks to the power plant and calls the flock, which comes by the canyon's waypoints.
 TEST(FlockPlay, TheFlockCalledToThePowerPlantWinsTheGame) {
     startWithNavigation(true, 1);
-    runFrames(4, frameTime);
+    runFrames(4, kFrameTime);
     const Vector3D goal(-110.0f, 15.0f, -240.0f);
     placePlayer(goal + Vector3D(0.0f, 3.0f, 8.0f));
-    runFrames(8, frameTime);
+    runFrames(8, kFrameTime);
     callTheFlock();
 
     Scene* scene = level().scene;
@@ -170,9 +170,9 @@ TEST(FlockPlay, TheFlockCalledToThePowerPlantWinsTheGame) {
         90.0f);
     ASSERT_GT(frames, 0) << "fewer than three sheep reached the power plant";
     // The goal comes before the sheep in the object list: it sees their positions a frame later.
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     EXPECT_EQ(scene->hud->messageText->text, "you won the game. hooray. press ESC to exit.");
-    std::printf("the flock won after %.2f s of game time\n", static_cast<float>(frames) / framesPerSecond);
+    std::printf("the flock won after %.2f s of game time\n", static_cast<float>(frames) / kFramesPerSecond);
 }
 
 } // namespace

@@ -24,7 +24,7 @@
 
 namespace {
 
-const float sixtieth = 1.0f / 60.0f;
+const float kSixtieth = 1.0f / 60.0f;
 
 // What sets the two explosions apart: the lift added to every push, the particles' size and colour.
 struct Burst {
@@ -32,12 +32,12 @@ struct Burst {
     float size;
     Vector3D colour;
 };
-const Burst sheepBurst{Vector3D(0.0f, 0.5f, 0.0f), 1.0f, Vector3D(1.0f, 0.3f, 0.3f)};
-const Burst rocketBurst{Vector3D(0.0f, 0.2f, 0.0f), 0.4f, Vector3D(1.0f, 1.0f, 0.1f)};
+const Burst kSheepBurst{Vector3D(0.0f, 0.5f, 0.0f), 1.0f, Vector3D(1.0f, 0.3f, 0.3f)};
+const Burst kRocketBurst{Vector3D(0.0f, 0.2f, 0.0f), 0.4f, Vector3D(1.0f, 1.0f, 0.1f)};
 
 // An explosion of the given burst, at the player's feet: 400 particles a second for 0.2 s,
 // each living 7 s, the system 8 s.
-ParticleSystem* explosion(const Burst& burst = sheepBurst) {
+ParticleSystem* explosion(const Burst& burst = kSheepBurst) {
     Scene* scene = level().scene;
     auto* system = new ParticleSystem(8.0f, 400, 7.0f, burst.lift);
     system->emitDuration = 0.2f;
@@ -50,7 +50,7 @@ ParticleSystem* explosion(const Burst& burst = sheepBurst) {
 
 TEST(ParticleSystem, EachFrameAtSixtyPerSecondBurstsSevenParticles) {
     ParticleSystem* system = explosion();
-    system->update(sixtieth);
+    system->update(kSixtieth);
     EXPECT_EQ(system->emittedCount, 7);
     ASSERT_EQ(system->particles.size(), 7u);
     for (Particle* p : system->particles) {
@@ -58,16 +58,16 @@ TEST(ParticleSystem, EachFrameAtSixtyPerSecondBurstsSevenParticles) {
         EXPECT_NE(p->actor, nullptr);
         EXPECT_EQ(p->size, 1.0f);
     }
-    system->update(sixtieth);
+    system->update(kSixtieth);
     EXPECT_EQ(system->emittedCount, 14);
 }
 
 TEST(ParticleSystem, ABurstStartedBelowTheLimitIsNotCutShortAndNoLaterOneStarts) {
     ParticleSystem* system = explosion();
     system->emittedCount = 198;
-    system->update(sixtieth);
+    system->update(kSixtieth);
     EXPECT_EQ(system->emittedCount, 205);
-    system->update(sixtieth);
+    system->update(kSixtieth);
     EXPECT_EQ(system->emittedCount, 205);
     EXPECT_EQ(system->particles.size(), 7u);
 }
@@ -145,13 +145,13 @@ TEST(ParticleSystem, ASheepAndARocketExplodeInTheirOwnBursts) {
         Burst burst;
     };
     const Case cases[] = {
-        {"sheep", [] { static_cast<AISheep*>(level().scene->sheep[0])->explode(); }, sheepBurst},
+        {"sheep", [] { static_cast<AISheep*>(level().scene->sheep[0])->explode(); }, kSheepBurst},
         {"rocket",
          [] {
              launchRocket(level().scene->player->position + Vector3D(0.0f, 30.0f, 0.0f), Vector3D())
                  ->explode();
          },
-         rocketBurst},
+         kRocketBurst},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +191,7 @@ TEST(Particle, FadesToHalfItsOpacityAtHalfItsLifeAndDiesAfterItsLifetime) {
 // particles, made to live 7 s, are gone after 3.5 s.
 TEST(ParticleSystem, ParticlesAgeTwiceAFrameAndAreHiddenWhenTheyDie) {
     ParticleSystem* system = explosion();
-    runFrame(sixtieth);
+    runFrame(kSixtieth);
     ASSERT_FALSE(system->particles.empty());
     Particle* first = system->particles[0];
     const float bornAt = first->age;
@@ -200,7 +200,7 @@ TEST(ParticleSystem, ParticlesAgeTwiceAFrameAndAreHiddenWhenTheyDie) {
     runFrames(6, 0.5f);
     EXPECT_FALSE(first->isAlive());
     // It dies in the list's update, after its system looked at it; the system hides it next frame.
-    runFrame(sixtieth);
+    runFrame(kSixtieth);
     EXPECT_FALSE(first->visible);
     EXPECT_TRUE(inLevelList(first));
 }
@@ -267,19 +267,19 @@ void expectStateOfTheSceneRestored() {
 }
 
 TEST(Particle, IsDrawnOnlyInTheViewWhateverTheCullingSwitchAndLeavesNoBlendOrTint) {
-    runFrame(sixtieth);
+    runFrame(kSixtieth);
     level().input->culling = false;
     const Vector3D inView = level().scene->player->position;
     auto* p = new Particle(inView, 7.0f, Vector3D(0.0f, 0.0f, 0.0f), 0.5f, Vector3D(1.0f, 1.0f, 0.1f));
     keep(p);
-    ASSERT_NE(level().renderer->frustum->sphereInFrustum(inView, 2.0f), 0);
+    ASSERT_NE(level().renderer->frustum->sphereInFrustum(inView, 2.0f), Frustum::OUTSIDE);
     const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     glMaterialfv(GL_FRONT, GL_AMBIENT, black);
     EXPECT_TRUE(drawsAtCentre(p));
     expectStateOfTheSceneRestored();
 
     const Vector3D behind = inView + Vector3D(0.0f, 5000.0f, 0.0f);
-    ASSERT_EQ(level().renderer->frustum->sphereInFrustum(behind, 2.0f), 0);
+    ASSERT_EQ(level().renderer->frustum->sphereInFrustum(behind, 2.0f), Frustum::OUTSIDE);
     p->position = behind;
     EXPECT_FALSE(drawsAtCentre(p));
 }

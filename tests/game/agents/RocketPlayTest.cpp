@@ -20,11 +20,11 @@
 
 namespace {
 
-const float frameTime = 1.0f / 32.0f;
+const float kFrameTime = 1.0f / 32.0f;
 
 int runUntil(const std::function<bool()>& done, int frames) {
     for (int frame = 1; frame <= frames; ++frame) {
-        runFrame(frameTime);
+        runFrame(kFrameTime);
         if (done()) {
             return frame;
         }
@@ -36,14 +36,14 @@ int runUntil(const std::function<bool()>& done, int frames) {
 AIWolf* wolfInFront(const std::string& name) {
     level();
     srand(2);
-    runFrames(4, frameTime);
+    runFrames(4, kFrameTime);
     Object3D* player = level().scene->player;
     player->setDirection(Vector3D(0.0f, 0.0f, 1.0f));
     AIWolf* wolf = spawnWolf(player->position + Vector3D(0.0f, 1.0f, 12.0f), name);
     wolf->stopFollowing();
     wolf->huntingByPath = false;
     wolf->path.clear();
-    runFrames(16, frameTime);
+    runFrames(16, kFrameTime);
     return wolf;
 }
 
@@ -67,7 +67,7 @@ TEST(RocketPlay, ARocketHitsAWolfInFrontOfThePlayerAndASecondKillsIt) {
 
     const std::vector<ParticleSystem*> systemsBefore = nodesOfType<ParticleSystem>();
     fire();
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     auto* rocket = static_cast<Rocket*>(findObject("rocket1"));
     ASSERT_NE(rocket, nullptr);
     Vector3D lastSeen = actorPosition(rocket->actor);
@@ -95,7 +95,7 @@ TEST(RocketPlay, ARocketHitsAWolfInFrontOfThePlayerAndASecondKillsIt) {
     NxControllerManager* controllers = level().physics->controllerManager;
     const NxU32 controllersBefore = controllers->getNbControllers();
     fire();
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     auto* second = static_cast<Rocket*>(findObject("rocket2"));
     ASSERT_NE(second, nullptr);
     ASSERT_GT(runUntil([&] { return second->exploded; }, 64), 0);
@@ -106,14 +106,14 @@ TEST(RocketPlay, ARocketHitsAWolfInFrontOfThePlayerAndASecondKillsIt) {
         << "the dead wolf's controller is released";
     EXPECT_FALSE(inLevelList(wolf));
     EXPECT_NE(readLog().find("wolf wolf0 died.\n"), std::string::npos);
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     EXPECT_FALSE(sheep->ledByWolf);
     EXPECT_EQ(sheep->state, idle);
 }
 
 TEST(RocketPlay, ARocketIntoTheTerrainExplodes) {
     level();
-    runFrames(4, frameTime);
+    runFrames(4, kFrameTime);
     Object3D* player = level().scene->player;
     const std::vector<ParticleSystem*> systemsBefore = nodesOfType<ParticleSystem>();
     Rocket* rocket =
@@ -128,7 +128,7 @@ TEST(RocketPlay, ARocketIntoTheTerrainExplodes) {
 
 TEST(RocketPlay, ARocketIntoASheepExplodesTheSheepAndFliesOn) {
     level();
-    runFrames(16, frameTime);
+    runFrames(16, kFrameTime);
     AISheep* sheep = static_cast<AISheep*>(level().scene->sheep[3]);
     const int systemsBefore = particleSystemsInList();
     NxControllerManager* controllers = level().physics->controllerManager;
@@ -142,7 +142,7 @@ TEST(RocketPlay, ARocketIntoASheepExplodesTheSheepAndFliesOn) {
     EXPECT_FALSE(inLevelList(sheep));
     EXPECT_EQ(level().scene->sheepCount, 5);
     EXPECT_EQ(particleSystemsInList(), systemsBefore + 1);
-    runFrames(2, frameTime);
+    runFrames(2, kFrameTime);
     EXPECT_FALSE(rocket->exploded);
     EXPECT_TRUE(rocket->visible);
     EXPECT_TRUE(inLevelList(rocket));
@@ -153,7 +153,7 @@ TEST(RocketPlay, ARocketIntoASheepExplodesTheSheepAndFliesOn) {
 TEST(RocketPlay, ARocketTouchingTwoWolvesInOneStepExplodesOnce) {
     level();
     srand(4);
-    runFrames(4, frameTime);
+    runFrames(4, kFrameTime);
     const Vector3D spot = level().scene->player->position + Vector3D(0.0f, 0.0f, 20.0f);
     AIWolf* west = spawnWolf(spot + Vector3D(-2.1f, 2.0f, 0.0f), "wolf0");
     AIWolf* east = spawnWolf(spot + Vector3D(2.1f, 2.0f, 0.0f), "wolf1");
@@ -162,13 +162,13 @@ TEST(RocketPlay, ARocketTouchingTwoWolvesInOneStepExplodesOnce) {
         wolf->huntingByPath = false;
         wolf->path.clear();
     }
-    runFrames(16, frameTime);
+    runFrames(16, kFrameTime);
     const Vector3D between = (west->position + east->position) * 0.5f;
     // The rocket's capsule sits 0.25 above its actor.
     Rocket* rocket = launchRocket(between - Vector3D(0.0f, 0.25f, 0.0f), Vector3D(0.0f, 0.0f, 0.0f));
     const NxU32 actorsBefore = level().physics->scene->getNbActors();
     const std::vector<ParticleSystem*> systemsBefore = nodesOfType<ParticleSystem>();
-    runFrame(frameTime);
+    runFrame(kFrameTime);
 
     EXPECT_TRUE(rocket->exploded);
     EXPECT_EQ(west->health, 50.0f);
@@ -182,13 +182,13 @@ TEST(RocketPlay, ARocketTouchingTwoWolvesInOneStepExplodesOnce) {
 // Two rockets touch one sheep in the same step: it explodes once and is counted out once.
 TEST(RocketPlay, ASheepTouchedByTwoRocketsInOneStepExplodesOnce) {
     level();
-    runFrames(16, frameTime);
+    runFrames(16, kFrameTime);
     AISheep* sheep = static_cast<AISheep*>(level().scene->sheep[2]);
     const Vector3D centre = sheep->position - Vector3D(0.0f, 0.25f, 0.0f);
     const int systemsBefore = particleSystemsInList();
     Rocket* a = launchRocket(centre + Vector3D(0.6f, 0.0f, 0.0f), Vector3D(0.0f, 0.0f, 0.0f));
     Rocket* b = launchRocket(centre + Vector3D(-0.6f, 0.0f, 0.0f), Vector3D(0.0f, 0.0f, 0.0f));
-    runFrame(frameTime);
+    runFrame(kFrameTime);
     EXPECT_FALSE(sheep->alive);
     EXPECT_EQ(level().scene->sheepCount, 5);
     EXPECT_EQ(particleSystemsInList(), systemsBefore + 1);
@@ -199,7 +199,7 @@ TEST(RocketPlay, ASheepTouchedByTwoRocketsInOneStepExplodesOnce) {
 // Rockets dropped onto the sheep one by one; the goal declares the loss in the frame the last dies.
 TEST(RocketPlay, TheGameIsLostInTheFrameTheLastSheepDies) {
     level();
-    runFrames(16, frameTime);
+    runFrames(16, kFrameTime);
     Scene* scene = level().scene;
     for (AIObject3D* entry : scene->sheep) {
         auto* sheep = static_cast<AISheep*>(entry);

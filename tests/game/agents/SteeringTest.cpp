@@ -13,8 +13,8 @@
 
 namespace {
 
-const Vector3D origin(0.0f, 0.0f, 0.0f);
-const Vector3D farPoint(50.0f, 0.0f, 0.0f);
+const Vector3D kOrigin(0.0f, 0.0f, 0.0f);
+const Vector3D kFarPoint(50.0f, 0.0f, 0.0f);
 
 Object3D* plainObject(Vector3D at) {
     auto* object = new Object3D();
@@ -34,13 +34,13 @@ AIWolf* deadWolf() {
 void enterState(AIObject3D* agent, int state) {
     switch (state) {
     case goToDestination:
-        agent->setDestination(farPoint);
+        agent->setDestination(kFarPoint);
         break;
     case followObject:
-        agent->follow(plainObject(farPoint));
+        agent->follow(plainObject(kFarPoint));
         break;
     case followPath:
-        agent->findPath(farPoint);
+        agent->findPath(kFarPoint);
         break;
     default:
         break;
@@ -91,7 +91,7 @@ TEST(Steering, TransitionTable) {
          idle},
         {"update following a dead sheep", followObject,
          [](AIObject3D* a) {
-             AISheep* dead = looseSheep(farPoint);
+             AISheep* dead = looseSheep(kFarPoint);
              dead->alive = false;
              a->follow(dead);
              a->update(0.0f);
@@ -107,7 +107,7 @@ TEST(Steering, TransitionTable) {
     };
     for (const Transition& t : table) {
         SCOPED_TRACE(std::string(t.event) + " from " + std::to_string(t.from));
-        AISheep* agent = looseSheep(origin);
+        AISheep* agent = looseSheep(kOrigin);
         enterState(agent, t.from);
         t.act(agent);
         EXPECT_EQ(agent->state, t.to);
@@ -123,24 +123,24 @@ TEST(Steering, AFreshAgentStandsIdleWhereItWasPlaced) {
 }
 
 TEST(Steering, SetDestinationOnAFollowingAgentChangesNothing) {
-    AISheep* sheep = looseSheep(origin);
-    Object3D* leader = plainObject(farPoint);
+    AISheep* sheep = looseSheep(kOrigin);
+    Object3D* leader = plainObject(kFarPoint);
     sheep->follow(leader);
     sheep->setDestination(Vector3D(0.0f, 0.0f, 30.0f));
     EXPECT_EQ(sheep->state, followObject);
     EXPECT_EQ(sheep->destination.z, 0.0f);
-    EXPECT_EQ(sheep->steerTarget.x, farPoint.x);
+    EXPECT_EQ(sheep->steerTarget.x, kFarPoint.x);
 }
 
 // 1.9 units is inside the arrival radius of 2: the agent stops at once; at 2.0 it steers.
 TEST(Steering, ArrivalIsCloserThanTwoUnits) {
-    AISheep* near = looseSheep(origin);
+    AISheep* near = looseSheep(kOrigin);
     near->setDestination(Vector3D(1.9f, 0.0f, 0.0f));
     near->update(0.0f);
     EXPECT_EQ(near->state, idle);
     EXPECT_EQ(near->velocity.length(), 0.0f);
 
-    AISheep* atRadius = looseSheep(origin);
+    AISheep* atRadius = looseSheep(kOrigin);
     atRadius->setDestination(Vector3D(2.0f, 0.0f, 0.0f));
     atRadius->update(0.0f);
     EXPECT_EQ(atRadius->state, goToDestination);
@@ -193,7 +193,7 @@ TEST(Steering, APathOfTwoPointsAndADestinationTakesThreeArrivalsWithAPauseAtEach
 // A new path does not reset the arrival flag: standing at its old target, the agent drops the new
 // path's first point in its next update without walking to it.
 TEST(Steering, ANewPathStartedOnTheOldTargetSkipsItsFirstPoint) {
-    AISheep* sheep = looseSheep(origin);
+    AISheep* sheep = looseSheep(kOrigin);
     sheep->findPath(Vector3D(-45.0f, -16.0f, 10.0f));
     ASSERT_EQ(sheep->path.size(), 2u);
     sheep->update(0.0f);
@@ -204,7 +204,7 @@ TEST(Steering, ANewPathStartedOnTheOldTargetSkipsItsFirstPoint) {
 
 // Following itself, an agent's target is always exactly where it stands.
 TEST(Steering, ATargetOnTheAgentsOwnPositionGivesNoMoveAndKeepsTheFacing) {
-    AISheep* loose = looseSheep(origin);
+    AISheep* loose = looseSheep(kOrigin);
     loose->setDirection(Vector3D(0.0f, 0.0f, -1.0f));
     const float yaw = loose->rotY;
     loose->follow(loose);
@@ -267,8 +267,8 @@ TEST(Steering, FindPathWithOneNearestWaypointForBothEndsGoesThroughIt) {
 TEST(Steering, FindPathWithoutANearestWaypointAtEitherEndGoesStraightToTheDestination) {
     const Vector3D farAway(200000.0f, 0.0f, 0.0f);
     AISheep* farSheep = looseSheep(farAway);
-    farSheep->findPath(origin);
-    expectPath(farSheep, {origin});
+    farSheep->findPath(kOrigin);
+    expectPath(farSheep, {kOrigin});
     EXPECT_EQ(farSheep->state, followPath);
 
     // Away from the origin it was made at, so that its first update does not count as an arrival.

@@ -19,16 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-const std::vector<std::string> models = {"AniSheepRun2.fbx", "AniTarvelinRun5.fbx", "AniWolfRun4.fbx",
-                                         "Flag.fbx",         "Level01Boden3.fbx",   "Level01Version6.fbx",
-                                         "Oeltank.fbx",      "Rocket.fbx",          "Schachbrettkugel100.fbx",
-                                         "Sky.fbx"};
-const std::vector<std::string> uncompressedTextures = {"AniSheepRun2.tga", "Oeltank.tga",  "Skyred.tga",
-                                                       "Tarvelin.tga",     "Terrain2.tga", "Wolf2.tga",
-                                                       "orange.tga"};
+const std::vector<std::string> kModels = {
+    "AniSheepRun2.fbx", "AniTarvelinRun5.fbx", "AniWolfRun4.fbx",
+    "Flag.fbx",         "Level01Boden3.fbx",   "Level01Version6.fbx",
+    "Oeltank.fbx",      "Rocket.fbx",          "Schachbrettkugel100.fbx",
+    "Sky.fbx"};
+const std::vector<std::string> kUncompressedTextures = {"AniSheepRun2.tga", "Oeltank.tga",  "Skyred.tga",
+                                                        "Tarvelin.tga",     "Terrain2.tga", "Wolf2.tga",
+                                                        "orange.tga"};
 // Run-length coded: data that ends between two packets is a whole image whose remaining pixels are
 // black, and the demo files' packets end exactly at their halves.
-const std::vector<std::string> rleTextures = {"Flag.tga", "Rocket.tga", "checkerboard.tga"};
+const std::vector<std::string> kRleTextures = {"Flag.tga", "Rocket.tga", "checkerboard.tga"};
 
 enum class Damage { Missing, Truncated, Overwritten };
 
@@ -60,7 +61,7 @@ std::string damageName(Damage kind) {
     return "";
 }
 
-const std::vector<Damage> everyDamage = {Damage::Missing, Damage::Truncated, Damage::Overwritten};
+const std::vector<Damage> kEveryDamage = {Damage::Missing, Damage::Truncated, Damage::Overwritten};
 
 class HerderBadInputTest : public ::testing::Test {
 protected:
@@ -74,7 +75,7 @@ TEST_P(BrokenModelTest, EndsStartUpWithAMessageNamingTheFile) {
     // Named, not bound: C++17 lets no lambda capture a structured binding, and clang holds to it.
     const std::string& model = std::get<0>(GetParam());
     const Damage kind = std::get<1>(GetParam());
-    HerderRun run(defaultSettings, [&](const fs::path& directory) { damage(directory / model, kind); });
+    HerderRun run(kDefaultSettings, [&](const fs::path& directory) { damage(directory / model, kind); });
     EXPECT_EQ(1, run.waitForExit(milliseconds(60000))) << run.errors();
     const std::string message =
         "model file \"" + model + "\" could not be imported: the level cannot be built";
@@ -82,7 +83,7 @@ TEST_P(BrokenModelTest, EndsStartUpWithAMessageNamingTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, BrokenModelTest,
-                         ::testing::Combine(::testing::ValuesIn(models), ::testing::ValuesIn(everyDamage)),
+                         ::testing::Combine(::testing::ValuesIn(kModels), ::testing::ValuesIn(kEveryDamage)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param);
                              name = name.substr(0, name.find('.'));
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, BrokenModelTest,
                          });
 
 void damageTextures(const fs::path& directory, Damage kind) {
-    for (const auto* list : {&uncompressedTextures, &rleTextures}) {
+    for (const auto* list : {&kUncompressedTextures, &kRleTextures}) {
         for (const std::string& texture : *list) {
             damage(directory / texture, kind);
         }
@@ -108,26 +109,26 @@ void expectTextureFailuresLogged(const std::string& log, const std::vector<std::
 // All ten textures broken the same way in one start-up: each failure is its own log line, and the game
 // plays on with the models untextured.
 TEST_F(HerderBadInputTest, MissingTexturesAreLoggedAndPlayGoesOn) {
-    HerderRun run(defaultSettings,
+    HerderRun run(kDefaultSettings,
                   [](const fs::path& directory) { damageTextures(directory, Damage::Missing); });
     ASSERT_TRUE(run.waitUntilPlaying()) << run.errors() << run.log();
-    expectTextureFailuresLogged(run.log(), uncompressedTextures);
-    expectTextureFailuresLogged(run.log(), rleTextures);
+    expectTextureFailuresLogged(run.log(), kUncompressedTextures);
+    expectTextureFailuresLogged(run.log(), kRleTextures);
     EXPECT_EQ(0, run.quitWithEscape()) << run.errors();
 }
 
 TEST_F(HerderBadInputTest, TexturesCutInHalfAreLoggedOrEndEarlyAndPlayGoesOn) {
-    HerderRun run(defaultSettings,
+    HerderRun run(kDefaultSettings,
                   [](const fs::path& directory) { damageTextures(directory, Damage::Truncated); });
     ASSERT_TRUE(run.waitUntilPlaying()) << run.errors() << run.log();
-    expectTextureFailuresLogged(run.log(), uncompressedTextures);
+    expectTextureFailuresLogged(run.log(), kUncompressedTextures);
     EXPECT_EQ(0, run.quitWithEscape()) << run.errors();
 }
 
 // The pixels of an image have no check of their own: bytes overwritten there are a picture with a wrong
 // patch (or, coded, a packet that runs past the image, refused), and play goes on.
 TEST_F(HerderBadInputTest, TexturesWithOverwrittenPixelsPlay) {
-    HerderRun run(defaultSettings,
+    HerderRun run(kDefaultSettings,
                   [](const fs::path& directory) { damageTextures(directory, Damage::Overwritten); });
     ASSERT_TRUE(run.waitUntilPlaying()) << run.errors() << run.log();
     EXPECT_EQ(0, run.quitWithEscape()) << run.errors();
@@ -141,7 +142,7 @@ struct SettingsCase {
     const char* gameMode;
 };
 
-const std::string longLine = "G_GAMEMODESTRING=1024x768:32" + std::string(300, ' ') + "\n";
+const std::string kLongLine = "G_GAMEMODESTRING=1024x768:32" + std::string(300, ' ') + "\n";
 
 class OddSettingsTest : public HerderBadInputTest, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -167,8 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, OddSettingsTest,
     ::testing::Values(
         SettingsCase{"Missing", std::nullopt, "NULL"}, SettingsCase{"Empty", "", "NULL"},
-        SettingsCase{"LongLine", longLine + "I_MOUSE_SENSPITCH=8\nI_MOUSE_SENSYAW=3\nGAME_SPEED=1\n", "NULL"},
-        SettingsCase{"LongLineOfGarbage", std::string(400, 'x') + "\n" + defaultSettings, "NULL"},
+        SettingsCase{"LongLine", kLongLine + "I_MOUSE_SENSPITCH=8\nI_MOUSE_SENSYAW=3\nGAME_SPEED=1\n",
+                     "NULL"},
+        SettingsCase{"LongLineOfGarbage", std::string(400, 'x') + "\n" + kDefaultSettings, "NULL"},
         SettingsCase{"KeysInAnotherOrder",
                      "GAME_SPEED=1\nI_MOUSE_SENSYAW=3\nI_MOUSE_SENSPITCH=8\nG_GAMEMODESTRING=1024x768:32\n",
                      "1024x768:32"},

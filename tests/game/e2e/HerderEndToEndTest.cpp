@@ -13,8 +13,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-const int screenHeight = 768;
-const float unitsPerSecond = 12.0f;
+const int kScreenHeight = 768;
+const float kUnitsPerSecond = 12.0f;
 
 bool white(int r, int g, int b) {
     return r >= 200 && g >= 200 && b >= 200;
@@ -39,7 +39,7 @@ bool grass(int r, int g, int b) {
 
 // Text pixels of the HUD line written from (x, y), measured from the lower left as the HUD places it.
 int hudTextPixels(const Screenshot& shot, int x, int y) {
-    const int baseline = screenHeight - y;
+    const int baseline = kScreenHeight - y;
     return shot.count(x - 5, baseline - 22, x + 120, baseline + 6, white);
 }
 
@@ -73,8 +73,8 @@ protected:
 
     void expectWalk(const char* key, float seconds) {
         const float walked = walk(key, milliseconds(static_cast<int>(seconds * 1000)));
-        EXPECT_GT(walked, seconds * unitsPerSecond * 0.75f) << key;
-        EXPECT_LT(walked, seconds * unitsPerSecond * 1.25f) << key;
+        EXPECT_GT(walked, seconds * kUnitsPerSecond * 0.75f) << key;
+        EXPECT_LT(walked, seconds * kUnitsPerSecond * 1.25f) << key;
     }
 
     // Takes screenshots until `measure` of one exceeds `least`, for ten seconds at most, and checks the
@@ -92,20 +92,20 @@ protected:
         return shot;
     }
 
-    HerderRun run{defaultSettings};
+    HerderRun run{kDefaultSettings};
 };
 
 TEST_F(HerderEndToEndTest, ScriptedSession) {
     ASSERT_TRUE(run.waitUntilPlaying()) << run.errors();
     EXPECT_EQ(0u, run.log().rfind("1024x768:32\n", 0)) << "the log begins with the game-mode string";
 
-    const int area = 1024 * screenHeight;
+    const int area = 1024 * kScreenHeight;
     const Screenshot start = expectScreen(
         "the level drawn", [](const Screenshot& shot) { return pixels(shot, lit); }, area / 2, "start");
     ASSERT_EQ(1024, start.width);
-    ASSERT_EQ(screenHeight, start.height);
+    ASSERT_EQ(kScreenHeight, start.height);
     EXPECT_GT(start.count(0, 0, 1024, 200, skyRed), 1024 * 200 / 2) << "the sky fills the top";
-    EXPECT_GT(start.count(0, 450, 1024, screenHeight, grass), 1024 * 318 / 4) << "the ground below";
+    EXPECT_GT(start.count(0, 450, 1024, kScreenHeight, grass), 1024 * 318 / 4) << "the ground below";
     EXPECT_GT(hudTextPixels(start, 200, 200), 30) << "LEVEL 1";
     EXPECT_LT(hudTextPixels(start, 20, 20), 5) << "no frame rate before F2";
     EXPECT_LT(pixels(start, black), area / 20);

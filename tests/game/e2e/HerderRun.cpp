@@ -14,16 +14,16 @@
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-const char* const defaultSettings =
+const char* const kDefaultSettings =
     "G_GAMEMODESTRING=1024x768:32\nI_MOUSE_SENSPITCH=8\nI_MOUSE_SENSYAW=3\nGAME_SPEED=1\n";
 
 namespace {
 
 // What the sanitizer build preloads into the game, and only into the game; empty in other builds.
-const char* const gamePreload = HERDER_GAME_PRELOAD;
+const char* const kGamePreload = HERDER_GAME_PRELOAD;
 
-const milliseconds startUpLimit(60000);
-const milliseconds markerLimit(10000);
+const milliseconds kStartUpLimit(60000);
+const milliseconds kMarkerLimit(10000);
 
 // One xdotool run for the whole sequence keeps the hold and the pause as long as written.
 void pressLikeAPlayer(const std::string& down, const std::string& up, const std::string& names) {
@@ -86,7 +86,7 @@ HerderRun::HerderRun(const std::optional<std::string>& settings, const Preparati
     pid = fork();
     if (pid == 0) {
         if (chdir(directory.c_str()) != 0 || freopen("stderr.txt", "w", stderr) == nullptr ||
-            (gamePreload[0] != '\0' && setenv("LD_PRELOAD", gamePreload, 1) != 0)) {
+            (kGamePreload[0] != '\0' && setenv("LD_PRELOAD", kGamePreload, 1) != 0)) {
             _exit(127);
         }
         execl(HERDER_EXECUTABLE, "herder", static_cast<char*>(nullptr));
@@ -137,7 +137,7 @@ bool HerderRun::running() {
 }
 
 bool HerderRun::waitUntilPlaying() {
-    const auto end = std::chrono::steady_clock::now() + startUpLimit;
+    const auto end = std::chrono::steady_clock::now() + kStartUpLimit;
     while (running() && std::chrono::steady_clock::now() < end) {
         pressKeys("m");
         if (!loggedPositions(log()).empty()) {
@@ -150,7 +150,7 @@ bool HerderRun::waitUntilPlaying() {
 Position HerderRun::markPosition() {
     const size_t before = loggedPositions(log()).size();
     pressKeys("m");
-    const auto end = std::chrono::steady_clock::now() + markerLimit;
+    const auto end = std::chrono::steady_clock::now() + kMarkerLimit;
     do {
         const std::vector<Position> positions = loggedPositions(log());
         if (positions.size() > before) {

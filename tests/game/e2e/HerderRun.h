@@ -13,7 +13,7 @@
 
 #include "TempFolder.h"
 
-extern const char* const defaultSettings;
+extern const char* const kDefaultSettings;
 
 // Runs xdotool with the arguments (a GoogleTest failure when it fails).
 void xdotool(const std::string& arguments);

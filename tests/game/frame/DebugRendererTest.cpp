@@ -13,10 +13,10 @@ class DebugRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GlWindow::open();
-        glViewport(0, 0, GlWindow::width, GlWindow::height);
+        glViewport(0, 0, GlWindow::kWidth, GlWindow::kHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluOrtho2D(0.0, GlWindow::width, 0.0, GlWindow::height);
+        gluOrtho2D(0.0, GlWindow::kWidth, 0.0, GlWindow::kHeight);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glDisable(GL_DEPTH_TEST);
@@ -60,7 +60,7 @@ TEST_F(DebugRendererTest, EmptyRecordDrawsNothingAndLeavesLightingOnAndWhite) {
     DebugRecord record;
     DebugRenderer debug;
     debug.renderData(record);
-    EXPECT_EQ(0, litPixels(0, 0, GlWindow::width, GlWindow::height));
+    EXPECT_EQ(0, litPixels(0, 0, GlWindow::kWidth, GlWindow::kHeight));
     expectLightingOnAndColourWhite();
 }
 
@@ -68,7 +68,7 @@ TEST_F(DebugRendererTest, WithoutARecordRenderDrawsNothing) {
     DebugRenderer debug;
     EXPECT_EQ(nullptr, debug.renderable);
     debug.render();
-    EXPECT_EQ(0, litPixels(0, 0, GlWindow::width, GlWindow::height));
+    EXPECT_EQ(0, litPixels(0, 0, GlWindow::kWidth, GlWindow::kHeight));
     EXPECT_EQ(GL_NO_ERROR, glGetError());
 }
 

@@ -14,9 +14,9 @@ class HUDDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GlWindow::open();
-        Engine::screenWidth = GlWindow::width;
-        Engine::screenHeight = GlWindow::height;
-        glViewport(0, 0, GlWindow::width, GlWindow::height);
+        Engine::screenWidth = GlWindow::kWidth;
+        Engine::screenHeight = GlWindow::kHeight;
+        glViewport(0, 0, GlWindow::kWidth, GlWindow::kHeight);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -34,7 +34,7 @@ TEST_F(HUDDrawTest, DrawsTheThreeTextsAtTheirPlacesAndNothingElsewhere) {
     EXPECT_GT(litText(20, 20, 120), 20) << "FPS: 60";
     EXPECT_GT(litText(150, 20, 120), 20) << "TIME: 12";
     EXPECT_GT(litText(200, 200, 120), 20) << "LEVEL 1";
-    const int total = litPixels(0, 0, GlWindow::width, GlWindow::height);
+    const int total = litPixels(0, 0, GlWindow::kWidth, GlWindow::kHeight);
     EXPECT_EQ(total, litText(20, 20, 120) + litText(150, 20, 120) + litText(200, 200, 400));
 }
 

@@ -2,6 +2,7 @@
 // stand-in for glutWarpPointer defined here, which takes the place of GLUT's in this program.
 #include "InputManager.h"
 #include "Engine.h"
+#include "FBXModel.h"
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST_F(InputManagerTest, StartsWithTheFpsHiddenCullingAndDisplayListsOnAndVertex
     EXPECT_TRUE(input->culling);
     EXPECT_TRUE(input->displayLists);
     EXPECT_FALSE(input->debugDraw || input->dropMarker || input->useWaypoints);
-    EXPECT_EQ(2, input->renderMode);
+    EXPECT_EQ(RENDER_VBO, input->renderMode);
     EXPECT_EQ(2, input->textureFilter);
     EXPECT_EQ(1, input->linearFilter);
     EXPECT_EQ(-1, input->lastX);
@@ -131,7 +132,9 @@ struct CycleCase {
 TEST_F(InputManagerTest, FunctionKeysCycleTheirModes) {
     const CycleCase cases[] = {{GLUT_KEY_F4, &InputManager::linearFilter, {0, 1, 0}},
                                {GLUT_KEY_F5, &InputManager::textureFilter, {0, 1, 2, 0}},
-                               {GLUT_KEY_F6, &InputManager::renderMode, {0, 1, 2, 0}}};
+                               {GLUT_KEY_F6,
+                                &InputManager::renderMode,
+                                {RENDER_IMMEDIATE, RENDER_VERTEX_ARRAYS, RENDER_VBO, RENDER_IMMEDIATE}}};
     for (const CycleCase& c : cases) {
         SCOPED_TRACE(c.key);
         for (int expected : c.sequence) {

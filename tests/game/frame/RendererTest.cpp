@@ -400,7 +400,7 @@ struct FlareElement {
     float scale;
     float r, g, b, a;
 };
-const FlareElement flareElements[] = {
+const FlareElement kFlareElements[] = {
     {0.0f, 16.0f, 0.6f, 0.6f, 0.8f, 0.02f},     {0.0f, 16.0f, 0.6f, 0.6f, 0.8f, 0.05f},
     {0.0f, 3.5f, 0.8f, 0.8f, 1.0f, 0.5f},       {0.1f, 0.6f, 0.9f, 0.6f, 0.4f, 0.5f},
     {0.15f, 1.7f, 0.8f, 0.5f, 0.6f, 0.5f},      {0.175f, 0.83f, 0.9f, 0.2f, 0.1f, 0.5f},
@@ -421,10 +421,10 @@ struct DrawnSphere {
 };
 
 // The world box that the recording's orthographic view maps one to one onto a viewport of its size.
-const float recordedHalfSize = 300.0f;
+const float kRecordedHalfSize = 300.0f;
 // The light model's ambient, the recording's only light: a sphere's colour is then its emission plus
 // its ambient material times this, its alpha its diffuse alpha.
-const float recordedAmbient = 0.5f;
+const float kRecordedAmbient = 0.5f;
 
 // Reads the feedback buffer's lit vertices; the vertices of one sphere share one colour, and each sphere
 // differs in colour from the one before.
@@ -443,9 +443,9 @@ std::vector<DrawnSphere> spheresOf(const std::vector<GLfloat>& feedback, GLint v
                 colours.push_back(colour);
                 points.emplace_back();
             }
-            points.back().push_back(Vector3D(feedback[i] - recordedHalfSize,
-                                             feedback[i + 1] - recordedHalfSize,
-                                             recordedHalfSize * (1.0f - 2.0f * feedback[i + 2])));
+            points.back().push_back(Vector3D(feedback[i] - kRecordedHalfSize,
+                                             feedback[i + 1] - kRecordedHalfSize,
+                                             kRecordedHalfSize * (1.0f - 2.0f * feedback[i + 2])));
         }
     }
     std::vector<DrawnSphere> spheres;
@@ -470,12 +470,13 @@ std::vector<DrawnSphere> spheresOf(const std::vector<GLfloat>& feedback, GLint v
 // drawing order.
 std::vector<DrawnSphere> recordFlare(LensFlare& flare) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glViewport(0, 0, static_cast<GLsizei>(2 * recordedHalfSize), static_cast<GLsizei>(2 * recordedHalfSize));
+    glViewport(0, 0, static_cast<GLsizei>(2 * kRecordedHalfSize),
+               static_cast<GLsizei>(2 * kRecordedHalfSize));
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(-recordedHalfSize, recordedHalfSize, -recordedHalfSize, recordedHalfSize, -recordedHalfSize,
-            recordedHalfSize);
+    glOrtho(-kRecordedHalfSize, kRecordedHalfSize, -kRecordedHalfSize, kRecordedHalfSize, -kRecordedHalfSize,
+            kRecordedHalfSize);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -484,7 +485,7 @@ std::vector<DrawnSphere> recordFlare(LensFlare& flare) {
     for (GLenum light = GL_LIGHT0; light < GL_LIGHT0 + 8; ++light) {
         glDisable(light);
     }
-    const Colour ambient{recordedAmbient, recordedAmbient, recordedAmbient, 1.0f};
+    const Colour ambient{kRecordedAmbient, kRecordedAmbient, kRecordedAmbient, 1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
     const Colour black{0.0f, 0.0f, 0.0f, 1.0f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black.data());
@@ -532,12 +533,12 @@ TEST_F(LensFlareTest, EachElementHasItsPlaceOnTheLineItsSizeAndItsColour) {
         }
         for (int k = 0; k < 16; ++k) {
             SCOPED_TRACE(testing::Message() << "element " << k + 1);
-            const FlareElement& e = flareElements[k];
+            const FlareElement& e = kFlareElements[k];
             const DrawnSphere& drawn = spheres[k + 1];
             expectVectorNear(sun + (lineEnd - sun) * e.factor, drawn.centre, 0.01f);
             EXPECT_NEAR(drawn.radius, 5.0f * e.scale, 0.01f);
-            const Colour expected{1.5f * e.r * recordedAmbient, 1.3f * e.g * recordedAmbient,
-                                  0.6f * e.b * recordedAmbient, 0.3f * e.a};
+            const Colour expected{1.5f * e.r * kRecordedAmbient, 1.3f * e.g * kRecordedAmbient,
+                                  0.6f * e.b * kRecordedAmbient, 0.3f * e.a};
             for (int c = 0; c < 4; ++c) {
                 EXPECT_NEAR(drawn.colour[c], expected[c], 1e-3f) << "colour " << c;
             }

@@ -20,10 +20,10 @@ class SolidSphereTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GlWindow::open();
-        glViewport(0, 0, GlWindow::width, GlWindow::height);
+        glViewport(0, 0, GlWindow::kWidth, GlWindow::kHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        gluPerspective(45.0, static_cast<double>(GlWindow::width) / GlWindow::height, 1.0, 10000.0);
+        gluPerspective(45.0, static_cast<double>(GlWindow::kWidth) / GlWindow::kHeight, 1.0, 10000.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         const float light[4] = {70.0f, 35.0f, 70.0f, 1.0f};
@@ -71,7 +71,7 @@ TEST_F(SolidSphereTest, DrawsExactlyTheSpheresOfGlut) {
             picture(c, [](float radius, int slices) { glutSolidSphere(radius, slices, slices); });
         const std::vector<unsigned char> prebuilt = picture(c, drawSolidSphere);
         const std::vector<unsigned char> again = picture(c, drawSolidSphere);
-        ASSERT_GT(litPixels(0, 0, GlWindow::width, GlWindow::height), 100);
+        ASSERT_GT(litPixels(0, 0, GlWindow::kWidth, GlWindow::kHeight), 100);
         EXPECT_TRUE(glut == prebuilt);
         EXPECT_TRUE(prebuilt == again) << "a mesh drawn from the cache";
     }

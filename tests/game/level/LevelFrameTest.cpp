@@ -213,7 +213,8 @@ TEST(LevelFrame, WolvesNeverStartInsideTheRock) {
     }
 }
 
-// F6 cycles the models through the modes; without vertex buffers the third mode falls back to 0.
+// F6 cycles the models through the modes; without vertex buffers the buffer mode falls back to the
+// immediate one.
 TEST(LevelFrame, RenderModeChangesReachEveryModel) {
     Scene* scene = level().scene;
     InputManager* input = InputManager::getInstance();
@@ -223,8 +224,12 @@ TEST(LevelFrame, RenderModeChangesReachEveryModel) {
         int requested;
         int applied;
     };
-    const Case cases[] = {{true, 1, 1},  {true, 2, 2},  {true, 0, 0},
-                          {false, 1, 1}, {false, 2, 0}, {false, 1, 1}};
+    const Case cases[] = {{true, RENDER_VERTEX_ARRAYS, RENDER_VERTEX_ARRAYS},
+                          {true, RENDER_VBO, RENDER_VBO},
+                          {true, RENDER_IMMEDIATE, RENDER_IMMEDIATE},
+                          {false, RENDER_VERTEX_ARRAYS, RENDER_VERTEX_ARRAYS},
+                          {false, RENDER_VBO, RENDER_IMMEDIATE},
+                          {false, RENDER_VERTEX_ARRAYS, RENDER_VERTEX_ARRAYS}};
     const bool supported = engine->vboSupported;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "vbo " << c.vbo << " mode " << c.requested);

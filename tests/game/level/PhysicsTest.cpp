@@ -222,9 +222,10 @@ TEST(PhysicsScene, SceneSettings) {
     NxMaterial* material = scene->getMaterialFromIndex(0);
     EXPECT_EQ(material->getRestitution(), 0.5f);
     EXPECT_EQ(material->getDynamicFriction(), 0.5f);
-    EXPECT_EQ(scene->getActorGroupPairFlags(4, 10), static_cast<NxU32>(NX_NOTIFY_ON_START_TOUCH));
-    EXPECT_EQ(scene->getActorGroupPairFlags(2, 3), 0u);
-    EXPECT_FALSE(scene->getGroupCollisionFlag(9, 9));
+    EXPECT_EQ(scene->getActorGroupPairFlags(ACTOR_GROUP_ROCKET, ACTOR_GROUP_CANYON),
+              static_cast<NxU32>(NX_NOTIFY_ON_START_TOUCH));
+    EXPECT_EQ(scene->getActorGroupPairFlags(ACTOR_GROUP_WOLF, ACTOR_GROUP_SHEEP), 0u);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(SHAPE_GROUP_PARTICLE, SHAPE_GROUP_PARTICLE));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ using modeltest::capturePositions;
 using modeltest::demoModel;
 using modeltest::LogWatch;
 
-const long long ticksPerSecond = 46186158000LL;
+const long long kTicksPerSecond = 46186158000LL;
 
 class ModelAnimation : public ::testing::Test {
 protected:
@@ -95,15 +95,15 @@ TEST_F(ModelAnimation, TheLinkModesFinishTheWeightedSumTheirOwnWay) {
 TEST_F(ModelAnimation, TheBakeSamplesFromTimeZeroInThirtiethsOfTheTake) {
     modeltest::SkinSetup setup{"Normalize",
                                {{"A", {0, 1, 2}, {1.0, 1.0, 1.0}}},
-                               {{"Slide", ticksPerSecond / 2, ticksPerSecond * 3 / 2, 30.0}}};
+                               {{"Slide", kTicksPerSecond / 2, kTicksPerSecond * 3 / 2, 30.0}}};
     writeFile("slide.fbx", modeltest::skinnedTriangleFbx(setup));
     FBXModel model;
     model.textureFile = "NoTexture.tga";
     model.animated = true;
     model.load("slide.fbx");
     ASSERT_EQ(model.frameCount, 31);
-    EXPECT_EQ(model.takeStart.Get(), ticksPerSecond / 2);
-    EXPECT_EQ(model.takeStop.Get(), ticksPerSecond * 3 / 2);
+    EXPECT_EQ(model.takeStart.Get(), kTicksPerSecond / 2);
+    EXPECT_EQ(model.takeStop.Get(), kTicksPerSecond * 3 / 2);
     EXPECT_EQ(model.takeIndex, 0);
     for (int f = 0; f < 31; ++f) {
         SCOPED_TRACE(f);
@@ -122,7 +122,8 @@ TEST_F(ModelAnimation, AnAnimatedModelWithoutASkinnedTakeRepeatsItsBindPose) {
     const Case cases[] = {
         {"no skin", ""},
         {"no take", modeltest::skinnedTriangleFbx({"Normalize", {{"A", {0}, {1.0}}}, {}})},
-        {"no cluster", modeltest::skinnedTriangleFbx({"Normalize", {}, {{"Slide", 0, ticksPerSecond, 1.0}}})},
+        {"no cluster",
+         modeltest::skinnedTriangleFbx({"Normalize", {}, {{"Slide", 0, kTicksPerSecond, 1.0}}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,8 +187,8 @@ TEST_F(ModelAnimation, SkinningMatchesTheExportersReferences) {
     if (!haveFbxFixtures()) {
         GTEST_SKIP() << "no FBX fixtures";
     }
-    const long long at30 = ticksPerSecond / 30;
-    const long long at24 = ticksPerSecond / 24;
+    const long long at30 = kTicksPerSecond / 30;
+    const long long at24 = kTicksPerSecond / 24;
     const SkinReference references[] = {
         {"max_transformed_skin_6100_ascii.fbx", "Take 001", 5 * at30, "max_transformed_skin_5.obj"},
         {"max_transformed_skin_6100_ascii.fbx", "Take 001", 15 * at30, "max_transformed_skin_15.obj"},
@@ -197,7 +198,7 @@ TEST_F(ModelAnimation, SkinningMatchesTheExportersReferences) {
         {"maya_game_sausage_6100_ascii_wiggle.fbx", "wiggle", 18 * at24, "maya_game_sausage_wiggle_18.obj"},
         {"blender_279_sausage_7400_binary.fbx", "Skeleton|Wiggle", 20 * at24,
          "blender_279_sausage_wiggle_20.obj"},
-        {"maya_game_sausage_7500_ascii_deform.fbx", "deform", 2 * ticksPerSecond,
+        {"maya_game_sausage_7500_ascii_deform.fbx", "deform", 2 * kTicksPerSecond,
          "maya_game_sausage_deform_8.obj"},
     };
     for (const SkinReference& r : references) {
@@ -298,7 +299,7 @@ float feedbackTolerance(const FBXModel& model) {
 
 TEST_F(ModelAnimation, TheImmediateRoutineDrawsTheFrameBlendedTowardsTheNext) {
     FBXModel* sheep = demoModel("Sheep");
-    sheep->setRenderMode(0);
+    sheep->setRenderMode(RENDER_IMMEDIATE);
     struct Case {
         int frame;
         float animTime;
@@ -317,7 +318,7 @@ TEST_F(ModelAnimation, TheImmediateRoutineDrawsTheFrameBlendedTowardsTheNext) {
 
 TEST_F(ModelAnimation, TheBufferRoutineWritesTheBlendIntoTheVertexBuffer) {
     FBXModel* wolf = demoModel("Wolf");
-    wolf->setRenderMode(2);
+    wolf->setRenderMode(RENDER_VBO);
     ASSERT_TRUE(wolf->vbosBuilt);
     wolf->frame = 30;
     wolf->animTime = 0.0125f;
@@ -337,7 +338,7 @@ TEST_F(ModelAnimation, TheBufferRoutineWritesTheBlendIntoTheVertexBuffer) {
 
 TEST_F(ModelAnimation, TheIdlePoseIsFrameZeroAndLeavesTheClockAlone) {
     FBXModel* player = demoModel("Player");
-    player->setRenderMode(0);
+    player->setRenderMode(RENDER_IMMEDIATE);
     player->frame = 17;
     player->animTime = 0.01f;
     const std::vector<float> drawn = capturePositions(*player, [&] { player->drawFirstFrame(); });

@@ -144,7 +144,7 @@ TEST(ModelAssets, OnlyTheMaterialValuesThatCountTakeTheObjectsPlace) {
     object.setSpecular(0.7f, 0.8f, 0.9f, 1.0f);
     object.setShininess(33.0f);
     object.setModel(model.get());
-    model->setRenderMode(0);
+    model->setRenderMode(RENDER_IMMEDIATE);
     glPushMatrix();
     object.draw();
     glPopMatrix();

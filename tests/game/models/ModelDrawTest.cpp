@@ -60,9 +60,9 @@ TEST_F(ModelDrawing, EveryModelLooksTheSameInEveryModeWithAndWithoutDisplayLists
     for (const modeltest::DemoAsset& asset : demoAssets()) {
         SCOPED_TRACE(asset.name);
         FBXModel* model = demoModel(asset.name);
-        const Picture reference = pictureIn(*model, 0, false);
+        const Picture reference = pictureIn(*model, RENDER_IMMEDIATE, false);
         EXPECT_GT(reference.litPixels(), 100);
-        for (int mode = 0; mode < 3; ++mode) {
+        for (int mode = RENDER_IMMEDIATE; mode <= RENDER_VBO; ++mode) {
             for (bool lists : {false, true}) {
                 EXPECT_TRUE(pictureIn(*model, mode, lists) == reference)
                     << "mode " << mode << " lists " << lists;
@@ -84,7 +84,7 @@ void shiftCorners(FBXModel& model, bool forward) {
 TEST_F(ModelDrawing, WithDisplayListsOnAStaticModelReplaysWhatItsModeCompiled) {
     InputSwitches switches;
     FBXModel* flag = demoModel("Flag");
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int mode = RENDER_IMMEDIATE; mode <= RENDER_VBO; ++mode) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         const Picture compiled = pictureIn(*flag, mode, true);
         shiftCorners(*flag, true);
@@ -99,8 +99,8 @@ TEST_F(ModelDrawing, WithDisplayListsOnAStaticModelReplaysWhatItsModeCompiled) {
 
 TEST_F(ModelDrawing, AnAnimatedModelGivenVertexArraysDrawsTheImmediateWay) {
     FBXModel* sheep = demoModel("Sheep");
-    sheep->setRenderMode(1);
-    EXPECT_EQ(sheep->renderMode, 0);
+    sheep->setRenderMode(RENDER_VERTEX_ARRAYS);
+    EXPECT_EQ(sheep->renderMode, RENDER_IMMEDIATE);
     EXPECT_FALSE(sheep->useDisplayList);
 }
 
@@ -112,46 +112,46 @@ GLboolean isBuffer(GLuint name) {
 TEST_F(ModelDrawing, SwitchingModesFreesAndRebuildsBuffersAndLists) {
     ASSERT_TRUE(Engine::getInstance()->vboSupported);
     FBXModel* flag = demoModel("Flag");
-    flag->setRenderMode(2);
+    flag->setRenderMode(RENDER_VBO);
     ASSERT_TRUE(flag->vbosBuilt);
-    ASSERT_TRUE(flag->listBuilt[2]);
+    ASSERT_TRUE(flag->listBuilt[RENDER_VBO]);
     const GLuint firstBuffers[3] = {flag->vbos[0], flag->vbos[1], flag->vbos[2]};
-    const GLuint firstList = flag->displayList[2];
+    const GLuint firstList = flag->displayList[RENDER_VBO];
     for (GLuint name : firstBuffers) {
         EXPECT_TRUE(isBuffer(name));
     }
     EXPECT_TRUE(glIsList(firstList));
 
-    flag->setRenderMode(0);
+    flag->setRenderMode(RENDER_IMMEDIATE);
     EXPECT_FALSE(flag->vbosBuilt);
-    EXPECT_FALSE(flag->listBuilt[2]);
-    EXPECT_TRUE(flag->listBuilt[0]);
+    EXPECT_FALSE(flag->listBuilt[RENDER_VBO]);
+    EXPECT_TRUE(flag->listBuilt[RENDER_IMMEDIATE]);
     for (GLuint name : firstBuffers) {
         EXPECT_FALSE(isBuffer(name));
     }
     EXPECT_FALSE(glIsList(firstList));
 
-    flag->setRenderMode(2);
+    flag->setRenderMode(RENDER_VBO);
     EXPECT_TRUE(flag->vbosBuilt);
-    EXPECT_TRUE(flag->listBuilt[2]);
-    EXPECT_FALSE(flag->listBuilt[0]);
-    EXPECT_FALSE(flag->listBuilt[1]);
+    EXPECT_TRUE(flag->listBuilt[RENDER_VBO]);
+    EXPECT_FALSE(flag->listBuilt[RENDER_IMMEDIATE]);
+    EXPECT_FALSE(flag->listBuilt[RENDER_VERTEX_ARRAYS]);
     for (int b = 0; b < 3; ++b) {
         EXPECT_TRUE(isBuffer(flag->vbos[b]));
     }
-    EXPECT_TRUE(glIsList(flag->displayList[2]));
+    EXPECT_TRUE(glIsList(flag->displayList[RENDER_VBO]));
 }
 
 TEST_F(ModelDrawing, AnUnknownModeBuildsNothingFreesNothingAndDrawsNothing) {
     FBXModel* flag = demoModel("Flag");
-    flag->setRenderMode(2);
+    flag->setRenderMode(RENDER_VBO);
     flag->setRenderMode(5);
     EXPECT_EQ(flag->renderMode, 5);
     EXPECT_TRUE(flag->vbosBuilt);
-    EXPECT_TRUE(flag->listBuilt[2]);
-    EXPECT_FALSE(flag->listBuilt[0] || flag->listBuilt[1]);
+    EXPECT_TRUE(flag->listBuilt[RENDER_VBO]);
+    EXPECT_FALSE(flag->listBuilt[RENDER_IMMEDIATE] || flag->listBuilt[RENDER_VERTEX_ARRAYS]);
     EXPECT_EQ(drawPicture(*flag).litPixels(), 0);
-    flag->setRenderMode(2);
+    flag->setRenderMode(RENDER_VBO);
 }
 
 // Loading without the extension lowers the mode the level will apply, and a model never builds
@@ -161,13 +161,13 @@ TEST_F(ModelDrawing, WithoutVertexBufferSupportARequestedBufferModeBecomesVertex
     Engine* engine = Engine::getInstance();
     const bool supported = engine->vboSupported;
     engine->vboSupported = false;
-    switches.input->renderMode = 2;
+    switches.input->renderMode = RENDER_VBO;
     FBXModel* model = new GenericModel("Flag.fbx", "Flag.tga", 1.0f);
     engine->vboSupported = supported;
-    EXPECT_EQ(switches.input->renderMode, 1);
+    EXPECT_EQ(switches.input->renderMode, RENDER_VERTEX_ARRAYS);
     EXPECT_FALSE(model->vboSupported);
-    model->setRenderMode(2);
-    EXPECT_EQ(model->renderMode, 1);
+    model->setRenderMode(RENDER_VBO);
+    EXPECT_EQ(model->renderMode, RENDER_VERTEX_ARRAYS);
     EXPECT_FALSE(model->vbosBuilt);
     EXPECT_GT(drawPicture(*model).litPixels(), 100);
     delete model;
@@ -176,7 +176,7 @@ TEST_F(ModelDrawing, WithoutVertexBufferSupportARequestedBufferModeBecomesVertex
 TEST_F(ModelDrawing, TheFilterKeysReachTheTextureAtTheNextDraw) {
     InputSwitches switches;
     FBXModel* flag = demoModel("Flag");
-    flag->setRenderMode(0);
+    flag->setRenderMode(RENDER_IMMEDIATE);
     struct Case {
         int textureFilter;
         int linearFilter;
@@ -221,7 +221,7 @@ TEST_F(ModelDrawing, TheFilterKeysReachTheTextureAtTheNextDraw) {
 TEST_F(ModelDrawing, TheTextureShowsAndNearestAndLinearFilteringDiffer) {
     InputSwitches switches;
     FBXModel* sphere = demoModel("CheckerSphere");
-    sphere->setRenderMode(0);
+    sphere->setRenderMode(RENDER_IMMEDIATE);
     switches.input->textureFilter = 0;
     switches.input->linearFilter = 0;
     const Picture nearest = drawPicture(*sphere);
@@ -241,7 +241,7 @@ TEST_F(ModelDrawing, AModelWhoseTextureFailedDrawsInItsMaterialColour) {
     EXPECT_EQ(log.count("Unable to load the Texture 'NoSuchTexture.tga'"), 1);
     EXPECT_FALSE(model->textured);
     EXPECT_EQ(model->textureId, 0u);
-    model->setRenderMode(0);
+    model->setRenderMode(RENDER_IMMEDIATE);
     const Picture picture = drawPicture(*model, [&] {
         glDisable(GL_LIGHTING);
         glColor4fv(model->diffuse);

@@ -35,7 +35,7 @@ void expectEmptyAndDrawsNothing(FBXModel& model) {
     EXPECT_EQ(model.polygonCount, 0);
     EXPECT_EQ(model.polygonVertexCount, 0);
     EXPECT_EQ(model.frameCount, 0);
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int mode = RENDER_IMMEDIATE; mode <= RENDER_VBO; ++mode) {
         model.setRenderMode(mode);
         EXPECT_EQ(drawPicture(model).litPixels(), 0) << "mode " << mode;
     }
@@ -92,7 +92,7 @@ TEST_F(ModelHostileInput, CornersOutsideTheTablesAreSkipped) {
     }
     EXPECT_EQ(model->flatTexCoords[2 * 8], 0.0f);
     EXPECT_EQ(model->flatTexCoords[2 * 8 + 1], 0.0f);
-    model->setRenderMode(0);
+    model->setRenderMode(RENDER_IMMEDIATE);
     EXPECT_GT(drawPicture(*model).litPixels(), 100);
 }
 
@@ -139,7 +139,7 @@ TEST_F(ModelHostileInput, ATextureThatCannotBeReadOrConvertedLeavesTheModelUntex
         EXPECT_FALSE(model->textured);
         EXPECT_EQ(model->textureRecord, nullptr);
         EXPECT_GT(model->polygonCount, 0);
-        model->setRenderMode(2);
+        model->setRenderMode(RENDER_VBO);
         EXPECT_GT(drawPicture(*model).litPixels(), 100);
     }
     // The same colour-mapped image with valid indices loads.

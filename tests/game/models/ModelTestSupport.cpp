@@ -127,7 +127,7 @@ int Picture::litPixels() const {
 
 Picture drawPicture(FBXModel& model, const std::function<void()>& drawing) {
     glClearColor(0, 0, 0, 1);
-    glViewport(0, 0, pictureSize, pictureSize);
+    glViewport(0, 0, kPictureSize, kPictureSize);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
@@ -142,8 +142,8 @@ Picture drawPicture(FBXModel& model, const std::function<void()>& drawing) {
     glPopMatrix();
     glFinish();
     Picture picture;
-    picture.rgb.resize(pictureSize * pictureSize * 3);
-    glReadPixels(0, 0, pictureSize, pictureSize, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
+    picture.rgb.resize(kPictureSize * kPictureSize * 3);
+    glReadPixels(0, 0, kPictureSize, kPictureSize, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     return picture;
@@ -159,7 +159,7 @@ std::vector<float> capturePositions(FBXModel& model, const std::function<void()>
     float centre[3];
     float radius;
     placeView(model, 0.0f, centre, radius);
-    glViewport(0, 0, pictureSize, pictureSize);
+    glViewport(0, 0, kPictureSize, kPictureSize);
     std::vector<GLfloat> buffer(static_cast<size_t>(model.polygonVertexCount) * 4 + 1024);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
     glRenderMode(GL_FEEDBACK);
@@ -176,8 +176,8 @@ std::vector<float> capturePositions(FBXModel& model, const std::function<void()>
         }
         GLint count = static_cast<GLint>(buffer[i++]);
         for (GLint v = 0; v < count; ++v, i += 3) {
-            positions.push_back((centre[0] + (2 * buffer[i] / pictureSize - 1) * radius) / model.scale);
-            positions.push_back((centre[1] + (2 * buffer[i + 1] / pictureSize - 1) * radius) / model.scale);
+            positions.push_back((centre[0] + (2 * buffer[i] / kPictureSize - 1) * radius) / model.scale);
+            positions.push_back((centre[1] + (2 * buffer[i + 1] / kPictureSize - 1) * radius) / model.scale);
             positions.push_back((centre[2] - (2 * buffer[i + 2] - 1) * radius) / model.scale);
         }
     }

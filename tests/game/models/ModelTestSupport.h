@@ -34,7 +34,7 @@ struct Picture {
     bool operator!=(const Picture& other) const { return rgb != other.rgb; }
     int litPixels() const;
 };
-constexpr int pictureSize = 96;
+constexpr int kPictureSize = 96;
 
 // Clears, places a fixed orthographic view around the model's bounds (lit, depth-tested), runs the
 // drawing and reads the picture back.

@@ -6,7 +6,7 @@ namespace modeltest {
 
 namespace {
 
-const long long ticksPerSecond = 46186158000LL;
+const long long kTicksPerSecond = 46186158000LL;
 
 template <typename T>
 std::string joined(const std::vector<T>& values) {
@@ -42,7 +42,7 @@ void writeBone(std::ostringstream& text, const std::string& name, const char* tr
     text << "\t\tTypeFlags: \"Skeleton\"\n\t}\n";
 }
 
-const char* const identity = "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1";
+const char* const kIdentity = "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1";
 
 void writeCluster(std::ostringstream& text, const std::string& mode, size_t number,
                   const ClusterSetup& cluster) {
@@ -50,7 +50,7 @@ void writeCluster(std::ostringstream& text, const std::string& mode, size_t numb
          << "\t\tVersion: 100\n\t\tMode: \"" << mode << "\"\n"
          << "\t\tIndexes: " << joined(cluster.indices) << "\n"
          << "\t\tWeights: " << joined(cluster.weights) << "\n"
-         << "\t\tTransform: " << identity << "\n\t\tTransformLink: " << identity << "\n\t}\n";
+         << "\t\tTransform: " << kIdentity << "\n\t\tTransformLink: " << kIdentity << "\n\t}\n";
 }
 
 void writeChannel(std::ostringstream& text, const char* axis, const std::string& keys, int keyCount) {
@@ -66,7 +66,7 @@ void writeTake(std::ostringstream& text, const TakeSetup& take) {
          << "\t\tModel: \"Model::A\" {\n\t\t\tVersion: 1.1\n\t\t\tChannel: \"Transform\" {\n"
          << "\t\t\t\tChannel: \"T\" {\n";
     std::ostringstream keys;
-    keys << "0,0,L," << ticksPerSecond << "," << take.xAtOneSecond << ",L";
+    keys << "0,0,L," << kTicksPerSecond << "," << take.xAtOneSecond << ",L";
     writeChannel(text, "X", keys.str(), 2);
     writeChannel(text, "Y", "0,0,L", 1);
     writeChannel(text, "Z", "0,0,L", 1);

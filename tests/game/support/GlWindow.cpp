@@ -40,7 +40,7 @@ void GlWindow::open() {
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(width, height);
+    glutInitWindowSize(kWidth, kHeight);
     glutCreateWindow("gl_test");
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -67,7 +67,7 @@ int litPixels(int x, int y, int w, int h) {
 }
 
 std::vector<unsigned char> readBackBuffer() {
-    std::vector<unsigned char> pixels(static_cast<size_t>(GlWindow::width) * GlWindow::height * 4);
-    glReadPixels(0, 0, GlWindow::width, GlWindow::height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> pixels(static_cast<size_t>(GlWindow::kWidth) * GlWindow::kHeight * 4);
+    glReadPixels(0, 0, GlWindow::kWidth, GlWindow::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }

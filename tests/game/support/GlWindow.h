@@ -9,8 +9,8 @@
 // cannot be initialised twice). Tests draw into its back buffer and read the pixels back.
 class GlWindow {
 public:
-    static constexpr int width = 800;
-    static constexpr int height = 600;
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
 
     // Creates the window on first use; it becomes the current GL context.
     static void open();

@@ -340,7 +340,7 @@ void writeAxis(Text& text, char axisName, double bindValue, const Curve* curve, 
         text.line("KeyCount: " + number(count));
         std::string keys = "Key: ";
         for (int k = 0; k < count; ++k) {
-            const long long time = static_cast<long long>(seconds * ticksPerSecond) * k / (count - 1);
+            const long long time = static_cast<long long>(seconds * kTicksPerSecond) * k / (count - 1);
             keys += (k ? "," : "") + number(time) + "," + number(curve->keys[k]) + ",L";
         }
         text.line(keys);
@@ -351,7 +351,7 @@ void writeAxis(Text& text, char axisName, double bindValue, const Curve* curve, 
 
 void writeTakes(Text& text, const Model& model) {
     const Take& take = model.take;
-    const std::string span = "0," + number(static_cast<long long>(take.seconds * ticksPerSecond));
+    const std::string span = "0," + number(static_cast<long long>(take.seconds * kTicksPerSecond));
     text.open("Takes: ");
     text.line("Current: " + quoted(take.name));
     text.open("Take: " + quoted(take.name));

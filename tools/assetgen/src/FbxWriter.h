@@ -49,7 +49,7 @@ struct Model {
 };
 
 // One second in FBX time.
-constexpr long long ticksPerSecond = 46186158000LL;
+constexpr long long kTicksPerSecond = 46186158000LL;
 
 std::string fbxText(const Model& model);
 

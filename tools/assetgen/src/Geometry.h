@@ -5,7 +5,7 @@
 
 namespace assetgen {
 
-constexpr double pi = 3.141592653589793;
+constexpr double kPi = 3.141592653589793;
 
 struct Vec2 {
     double u = 0, v = 0;
@@ -52,10 +52,10 @@ inline double smoothstep(double edge0, double edge1, double x) {
     return t * t * (3 - 2 * t);
 }
 inline double degrees(double radians) {
-    return radians * 180.0 / pi;
+    return radians * 180.0 / kPi;
 }
 inline double radians(double degrees) {
-    return degrees * pi / 180.0;
+    return degrees * kPi / 180.0;
 }
 
 } // namespace assetgen

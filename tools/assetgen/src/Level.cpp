@@ -34,8 +34,8 @@ Vec3 sheepStart(int index) {
 
 int nearestWaypoint(Vec3 point) {
     int nearest = 0;
-    for (int w = 1; w < static_cast<int>(waypoints.size()); ++w) {
-        if (length(waypoints[w] - point) < length(waypoints[nearest] - point)) {
+    for (int w = 1; w < static_cast<int>(kWaypoints.size()); ++w) {
+        if (length(kWaypoints[w] - point) < length(kWaypoints[nearest] - point)) {
             nearest = w;
         }
     }
@@ -46,30 +46,30 @@ namespace {
 
 // The ground is a grid of square cells over this rectangle; terrain and canyon share it, so that
 // their meshes meet edge to edge.
-constexpr double cellSize = 2;
-constexpr double gridWest = levelBounds.west, gridEast = levelBounds.east;
-constexpr double gridSouth = levelBounds.south, gridNorth = levelBounds.north;
-constexpr int columns = 145, rows = 185;
-static_assert(gridWest + columns * cellSize == gridEast && gridSouth + rows * cellSize == gridNorth);
+constexpr double kCellSize = 2;
+constexpr double kGridWest = kLevelBounds.west, kGridEast = kLevelBounds.east;
+constexpr double kGridSouth = kLevelBounds.south, kGridNorth = kLevelBounds.north;
+constexpr int kColumns = 145, kRows = 185;
+static_assert(kGridWest + kColumns * kCellSize == kGridEast && kGridSouth + kRows * kCellSize == kGridNorth);
 
 // The plateau around the player's and the sheep's start points: an irregular oval sunk in the upland.
-constexpr double plateauHeight = 1.5;
-constexpr double plateauCentreX = -8, plateauCentreZ = -12, plateauRadiusX = 42, plateauRadiusZ = 34;
+constexpr double kPlateauHeight = 1.5;
+constexpr double kPlateauCentreX = -8, kPlateauCentreZ = -12, kPlateauRadiusX = 42, kPlateauRadiusZ = 34;
 // Narrow enough that the upland's lowest rim still rises steeper than 45 degrees.
-constexpr double plateauCliffWidth = 5;
+constexpr double kPlateauCliffWidth = 5;
 // The power plant stands on flat ground a sheep's capsule centre above which is close to the goal.
-constexpr double plantGroundHeight = 13.5;
+constexpr double kPlantGroundHeight = 13.5;
 // Characters stand about 1.5 below a waypoint (the height the player's capsule centre had there).
-constexpr double waypointAboveFloor = 1.5;
+constexpr double kWaypointAboveFloor = 1.5;
 // Wide enough that a wolf appearing beside a player on the floor lands on the floor too; widest at
 // the bend of the west branch and in the basin at its end.
-constexpr std::array<double, 7> floorHalfWidths{17, 17, 22, 31, 31, 30, 30};
+constexpr std::array<double, 7> kFloorHalfWidths{17, 17, 22, 31, 31, 30, 30};
 // The ramp down to waypoint 0 starts as a broad hollow beside the flock, so that the straight ways
 // from the player's start and from the flock down to the waypoint both run on its floor.
-constexpr double rampTopX = -3, rampTopZ = -9, rampTopHalfWidth = 9;
-constexpr double exitHalfWidth = 7;
+constexpr double kRampTopX = -3, kRampTopZ = -9, kRampTopHalfWidth = 9;
+constexpr double kExitHalfWidth = 7;
 // Long enough for the way out of the canyon to climb to the upland at a walkable slope.
-constexpr double exitLength = 75;
+constexpr double kExitLength = 75;
 
 // Noise over world coordinates at a feature size; it does not repeat within the level.
 double levelNoise(double x, double z, double featureSize, std::uint32_t seed) {
@@ -94,23 +94,23 @@ double softRamp(double t, double k) {
 // Rolling upland around the plateau and the canyon, levelling out on the power plant's ground.
 double uplandHeight(double x, double z) {
     const double rolling = 12 + 7 * (levelNoise(x, z, 55, 1) - 0.5) + 3 * (levelNoise(x, z, 21, 2) - 0.5);
-    return lerp(rolling, plantGroundHeight, smoothstep(70, 40, std::hypot(x - goal.x, z - goal.z)));
+    return lerp(rolling, kPlantGroundHeight, smoothstep(70, 40, std::hypot(x - kGoal.x, z - kGoal.z)));
 }
 
 // Roughly how far, in world units, a point lies outside the plateau's wavy rim (negative inside).
 double beyondPlateauRim(double x, double z) {
-    const double dx = (x - plateauCentreX) / plateauRadiusX, dz = (z - plateauCentreZ) / plateauRadiusZ;
+    const double dx = (x - kPlateauCentreX) / kPlateauRadiusX, dz = (z - kPlateauCentreZ) / kPlateauRadiusZ;
     const double a = std::atan2(dz, dx);
     const double rim =
         1 + 0.06 * std::sin(3 * a + 1) + 0.04 * std::sin(5 * a + 2.3) + 0.025 * std::sin(9 * a + 0.4);
-    return (std::hypot(dx, dz) - rim) * (plateauRadiusX + plateauRadiusZ) / 2;
+    return (std::hypot(dx, dz) - rim) * (kPlateauRadiusX + kPlateauRadiusZ) / 2;
 }
 
 // The ground before the canyon is cut into it and the edge's cliffs rise over it: the plateau and the
 // upland around it, joined by a cliff all the way round.
 double openGround(double x, double z) {
-    const double plateau = plateauHeight + 0.8 * (levelNoise(x, z, 17, 3) - 0.5);
-    return lerp(plateau, uplandHeight(x, z), smoothstep(0, plateauCliffWidth, beyondPlateauRim(x, z)));
+    const double plateau = kPlateauHeight + 0.8 * (levelNoise(x, z, 17, 3) - 0.5);
+    return lerp(plateau, uplandHeight(x, z), smoothstep(0, kPlateauCliffWidth, beyondPlateauRim(x, z)));
 }
 
 // How far a cliff's foot reaches in from one edge of the level, at a point along that edge: a
@@ -125,10 +125,11 @@ double cliffReach(double along, double room, std::uint32_t seed) {
 // How far inside the cliffs' foot a point lies (negative on a cliff): the nearest edge counts, and
 // where two edges meet their feet blend into a rounded corner.
 double insideCliffFoot(double x, double z) {
-    const double north = gridNorth - z - cliffReach(x, smoothstep(-150, -120, x) * smoothstep(40, 10, x), 11);
-    const double south = z - gridSouth - cliffReach(x, smoothstep(60, 90, std::abs(x - goal.x)), 12);
-    const double west = x - gridWest - cliffReach(z, smoothstep(-20, -50, z), 13);
-    const double east = gridEast - x - cliffReach(z, smoothstep(-70, -100, z), 14);
+    const double north =
+        kGridNorth - z - cliffReach(x, smoothstep(-150, -120, x) * smoothstep(40, 10, x), 11);
+    const double south = z - kGridSouth - cliffReach(x, smoothstep(60, 90, std::abs(x - kGoal.x)), 12);
+    const double west = x - kGridWest - cliffReach(z, smoothstep(-20, -50, z), 13);
+    const double east = kGridEast - x - cliffReach(z, smoothstep(-70, -100, z), 14);
     constexpr double corner = 30;
     return smoothMin(smoothMin(north, south, corner), smoothMin(west, east, corner), corner);
 }
@@ -156,15 +157,15 @@ struct Course {
 // waypoint 0, and the floor runs on a little past waypoint 6 before the canyon ends.
 Course canyonCourse() {
     std::vector<CoursePoint> points = {
-        {rampTopX, rampTopZ, openGround(rampTopX, rampTopZ), rampTopHalfWidth}};
-    for (std::size_t i = 0; i < waypoints.size(); ++i) {
-        const Vec3& w = waypoints[i];
-        points.push_back({w.x, w.z, w.y - waypointAboveFloor, floorHalfWidths[i]});
+        {kRampTopX, kRampTopZ, openGround(kRampTopX, kRampTopZ), kRampTopHalfWidth}};
+    for (std::size_t i = 0; i < kWaypoints.size(); ++i) {
+        const Vec3& w = kWaypoints[i];
+        points.push_back({w.x, w.z, w.y - kWaypointAboveFloor, kFloorHalfWidths[i]});
     }
-    const Vec3 last = waypoints[6], before = waypoints[5];
+    const Vec3 last = kWaypoints[6], before = kWaypoints[5];
     const Vec3 onward = normalized(Vec3{last.x - before.x, 0, last.z - before.z});
     points.push_back(
-        {last.x + 10 * onward.x, last.z + 10 * onward.z, last.y - waypointAboveFloor, floorHalfWidths[6]});
+        {last.x + 10 * onward.x, last.z + 10 * onward.z, last.y - kWaypointAboveFloor, kFloorHalfWidths[6]});
     return {points, 0};
 }
 
@@ -172,14 +173,14 @@ Course canyonCourse() {
 // waypoint navigation on, sheep called to the power plant walk the chain to that waypoint and from
 // there straight on to the plant. It leaves the canyon's floor at its edge and ends on the upland.
 Course exitTowardGoal() {
-    const int nearest = nearestWaypoint(goal);
-    const Vec3 w = waypoints[nearest];
-    const double floor = w.y - waypointAboveFloor;
-    const Vec3 along = normalized(Vec3{goal.x - w.x, 0, goal.z - w.z});
-    const Vec3 edge = w + along * floorHalfWidths[nearest], end = edge + along * exitLength;
-    return {{{w.x, w.z, floor, exitHalfWidth},
-             {edge.x, edge.z, floor, exitHalfWidth},
-             {end.x, end.z, openGround(end.x, end.z), exitHalfWidth}},
+    const int nearest = nearestWaypoint(kGoal);
+    const Vec3 w = kWaypoints[nearest];
+    const double floor = w.y - kWaypointAboveFloor;
+    const Vec3 along = normalized(Vec3{kGoal.x - w.x, 0, kGoal.z - w.z});
+    const Vec3 edge = w + along * kFloorHalfWidths[nearest], end = edge + along * kExitLength;
+    return {{{w.x, w.z, floor, kExitHalfWidth},
+             {edge.x, edge.z, floor, kExitHalfWidth},
+             {end.x, end.z, openGround(end.x, end.z), kExitHalfWidth}},
             1};
 }
 
@@ -280,10 +281,10 @@ struct GridPoint {
 const std::vector<GridPoint>& groundGrid() {
     static const std::vector<GridPoint> grid = [] {
         std::vector<GridPoint> points;
-        points.reserve((columns + 1) * (rows + 1));
-        for (int row = 0; row <= rows; ++row) {
-            for (int column = 0; column <= columns; ++column) {
-                const double x = gridWest + column * cellSize, z = gridSouth + row * cellSize;
+        points.reserve((kColumns + 1) * (kRows + 1));
+        for (int row = 0; row <= kRows; ++row) {
+            for (int column = 0; column <= kColumns; ++column) {
+                const double x = kGridWest + column * kCellSize, z = kGridSouth + row * kCellSize;
                 const double open = openGround(x, z), cut = surfaceAt(x, z, open), edge = edgeCliff(x, z);
                 points.push_back({{x, cut + edge, z}, open - cut > 1});
             }
@@ -294,17 +295,17 @@ const std::vector<GridPoint>& groundGrid() {
 }
 
 const GridPoint& gridPoint(int column, int row) {
-    return groundGrid()[row * (columns + 1) + column];
+    return groundGrid()[row * (kColumns + 1) + column];
 }
 
 // The normal from the heights of the neighbouring grid points (one-sided at the grid's edge).
 Vec3 gridNormal(int column, int row) {
-    const int west = std::max(column - 1, 0), east = std::min(column + 1, columns);
-    const int south = std::max(row - 1, 0), north = std::min(row + 1, rows);
+    const int west = std::max(column - 1, 0), east = std::min(column + 1, kColumns);
+    const int south = std::max(row - 1, 0), north = std::min(row + 1, kRows);
     const double slopeX =
-        (gridPoint(east, row).world.y - gridPoint(west, row).world.y) / ((east - west) * cellSize);
+        (gridPoint(east, row).world.y - gridPoint(west, row).world.y) / ((east - west) * kCellSize);
     const double slopeZ =
-        (gridPoint(column, north).world.y - gridPoint(column, south).world.y) / ((north - south) * cellSize);
+        (gridPoint(column, north).world.y - gridPoint(column, south).world.y) / ((north - south) * kCellSize);
     return normalized({-slopeX, 1, -slopeZ});
 }
 
@@ -312,7 +313,7 @@ Vec3 gridNormal(int column, int row) {
 // from the side it faces most (walls), so that the rock's strata run level and never smear where a
 // wall turns.
 enum class Surface { Grass, RockFloor, RockFacingX, RockFacingZ };
-constexpr int surfaceKinds = 4;
+constexpr int kSurfaceKinds = 4;
 
 // A cell's corners are numbered 0 (column, row), 1 (column + 1, row), 2 (column, row + 1) and
 // 3 (column + 1, row + 1).
@@ -350,7 +351,7 @@ Surface surfaceOf(int column, int row, const int (&corners)[3]) {
 // Each cell splits along the diagonal that follows the ground better at the cell's centre, so that
 // the foot and the rim of a wall run smoothly across the grid instead of in steps.
 std::array<CellTriangle, 2> splitCell(int column, int row) {
-    const double x = gridWest + (column + 0.5) * cellSize, z = gridSouth + (row + 0.5) * cellSize;
+    const double x = kGridWest + (column + 0.5) * kCellSize, z = kGridSouth + (row + 0.5) * kCellSize;
     const double centre = groundHeight(x, z);
     const double across03 = (cornerPoint(column, row, 0).y + cornerPoint(column, row, 3).y) / 2;
     const double across12 = (cornerPoint(column, row, 1).y + cornerPoint(column, row, 2).y) / 2;
@@ -368,15 +369,15 @@ std::array<CellTriangle, 2> splitCell(int column, int row) {
 const std::array<CellTriangle, 2>& cellTriangles(int column, int row) {
     static const std::vector<std::array<CellTriangle, 2>> cells = [] {
         std::vector<std::array<CellTriangle, 2>> split;
-        split.reserve(columns * rows);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c) {
+        split.reserve(kColumns * kRows);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
                 split.push_back(splitCell(c, r));
             }
         }
         return split;
     }();
-    return cells[row * columns + column];
+    return cells[row * kColumns + column];
 }
 
 Vec2 textureCoordinate(Surface surface, Vec3 w) {
@@ -403,10 +404,10 @@ class GroundPoints {
 public:
     GroundPoints(Mesh& mesh, const Placement& placement)
         : mesh(mesh), placement(placement),
-          pointOf(surfaceKinds, std::vector<int>((columns + 1) * (rows + 1), -1)) {}
+          pointOf(kSurfaceKinds, std::vector<int>((kColumns + 1) * (kRows + 1), -1)) {}
 
     int at(int column, int row, Surface surface) {
-        int& index = pointOf[static_cast<int>(surface)][row * (columns + 1) + column];
+        int& index = pointOf[static_cast<int>(surface)][row * (kColumns + 1) + column];
         if (index < 0) {
             const Vec3 world = gridPoint(column, row).world;
             index = addPoint(mesh, toModel(placement, world),
@@ -426,8 +427,8 @@ private:
 Mesh groundMesh(const Placement& placement, bool rock) {
     Mesh mesh;
     GroundPoints points(mesh, placement);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
             for (const CellTriangle& triangle : cellTriangles(column, row)) {
                 if ((triangle.surface != Surface::Grass) != rock) {
                     continue;
@@ -460,19 +461,19 @@ bool onRamp(double x, double z) {
 }
 
 Mesh terrainMesh() {
-    return groundMesh(terrainPlacement, false);
+    return groundMesh(kTerrainPlacement, false);
 }
 
 Mesh canyonMesh() {
     // The canyon's rock takes every cliff of the level too.
-    return groundMesh(canyonPlacement, true);
+    return groundMesh(kCanyonPlacement, true);
 }
 
 Mesh powerPlantMesh() {
     // Built in world units around the goal, then brought into model space. The texture holds the
     // tank paint in its upper half, concrete bottom left and pipe metal bottom right.
     const UvRect paint{0, 0.5, 1, 1}, concrete{0, 0, 0.5, 0.5}, metal{0.5, 0, 1, 0.5};
-    const double ground = plantGroundHeight - goal.y, buried = ground - 0.3;
+    const double ground = kPlantGroundHeight - kGoal.y, buried = ground - 0.3;
     Mesh world;
     // A concrete pad a hand's breadth above the ground, so that characters step onto it.
     addTube(world, {0, buried, 0}, {0, ground + 0.03, 0}, 32, 32, 48, 0, concrete);
@@ -492,8 +493,8 @@ Mesh powerPlantMesh() {
 
     Mesh mesh = world;
     for (std::size_t i = 0; i < mesh.points.size(); ++i) {
-        mesh.points[i] = toModel(powerPlantPlacement, world.points[i] + goal);
-        mesh.normals[i] = directionToModel(powerPlantPlacement, world.normals[i]);
+        mesh.points[i] = toModel(kPowerPlantPlacement, world.points[i] + kGoal);
+        mesh.normals[i] = directionToModel(kPowerPlantPlacement, world.normals[i]);
     }
     return mesh;
 }
@@ -502,7 +503,7 @@ Mesh skyMesh() {
     // A sphere around the whole level, seen from inside; the texture runs from below the horizon
     // (v = 0) to the zenith (v = 1).
     Mesh mesh;
-    const double radius = 1500 / skyPlacement.scale;
+    const double radius = 1500 / kSkyPlacement.scale;
     addEllipsoid(mesh, {0, 0, 0}, {radius, radius, radius}, 32, 16, 0, {});
     turnInsideOut(mesh);
     return mesh;

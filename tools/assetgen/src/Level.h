@@ -24,26 +24,26 @@ Vec3 toModel(const Placement& placement, Vec3 world);
 Vec3 directionToWorld(const Placement& placement, Vec3 model);
 Vec3 directionToModel(const Placement& placement, Vec3 world);
 
-inline constexpr Placement terrainPlacement{0.015, 90, {-285, 10, -275}};
-inline constexpr Placement canyonPlacement{0.015, 90, {-270, 15.5, -350}};
-inline constexpr Placement powerPlantPlacement{0.02, 0, {-110, 15, -240}};
-inline constexpr Placement skyPlacement{0.2, 0, {0, -20, 0}};
+inline constexpr Placement kTerrainPlacement{0.015, 90, {-285, 10, -275}};
+inline constexpr Placement kCanyonPlacement{0.015, 90, {-270, 15.5, -350}};
+inline constexpr Placement kPowerPlantPlacement{0.02, 0, {-110, 15, -240}};
+inline constexpr Placement kSkyPlacement{0.2, 0, {0, -20, 0}};
 
-inline constexpr Vec3 playerStart{0, 5, 0};
-inline constexpr Vec3 goal{-110, 15, -240};
-inline constexpr std::array<Vec3, 7> waypoints{{{-40.5126, -16.1909, 8.51358},
-                                                {-96.6539, -12.3899, -12.4644},
-                                                {-129.514, -9.46986, -22.6871},
-                                                {-164.342, -9.29911, -20.9004},
-                                                {-189.127, -12.5628, 6.49778},
-                                                {-181.132, -16.6827, 47.278},
-                                                {-206.921, -17.007, 53.8851}}};
+inline constexpr Vec3 kPlayerStart{0, 5, 0};
+inline constexpr Vec3 kGoal{-110, 15, -240};
+inline constexpr std::array<Vec3, 7> kWaypoints{{{-40.5126, -16.1909, 8.51358},
+                                                 {-96.6539, -12.3899, -12.4644},
+                                                 {-129.514, -9.46986, -22.6871},
+                                                 {-164.342, -9.29911, -20.9004},
+                                                 {-189.127, -12.5628, 6.49778},
+                                                 {-181.132, -16.6827, 47.278},
+                                                 {-206.921, -17.007, 53.8851}}};
 // The ground covers this rectangle of the world (x from west to east, z from south to north); cliffs
 // with a wandering foot rise inside its edges.
 struct Bounds {
     double west, east, south, north;
 };
-inline constexpr Bounds levelBounds{-245, 45, -280, 90};
+inline constexpr Bounds kLevelBounds{-245, 45, -280, 90};
 
 // Sheep i starts at (i*10 - 30, 10, -20).
 Vec3 sheepStart(int index);

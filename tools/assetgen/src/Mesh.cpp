@@ -43,7 +43,7 @@ void addCap(Mesh& mesh, Vec3 centre, Vec3 normal, const std::vector<Vec3>& ring,
     const int first = static_cast<int>(mesh.points.size());
     const int count = static_cast<int>(ring.size());
     for (int i = 0; i < count; ++i) {
-        const double a = 2 * pi * i / count;
+        const double a = 2 * kPi * i / count;
         addPoint(mesh, ring[i], normal, bone, uv.at(0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)));
     }
     for (int i = 0; i < count; ++i)
@@ -62,9 +62,9 @@ void perpendiculars(Vec3 axis, Vec3& side, Vec3& up) {
 void addEllipsoid(Mesh& mesh, Vec3 centre, Vec3 radii, int segments, int rings, int bone, UvRect uv) {
     const int first = static_cast<int>(mesh.points.size());
     for (int r = 0; r <= rings; ++r) {
-        const double latitude = -pi / 2 + pi * r / rings;
+        const double latitude = -kPi / 2 + kPi * r / rings;
         for (int s = 0; s <= segments; ++s) {
-            const double longitude = 2 * pi * s / segments;
+            const double longitude = 2 * kPi * s / segments;
             const Vec3 unit{std::cos(latitude) * std::sin(longitude), std::sin(latitude),
                             std::cos(latitude) * std::cos(longitude)};
             const Vec3 position = centre + Vec3{unit.x * radii.x, unit.y * radii.y, unit.z * radii.z};
@@ -87,7 +87,7 @@ void addTube(Mesh& mesh, Vec3 from, Vec3 to, double radiusFrom, double radiusTo,
     std::vector<Vec3> fromRing, toRing;
     for (int end = 0; end <= 1; ++end)
         for (int s = 0; s <= segments; ++s) {
-            const double a = 2 * pi * s / segments;
+            const double a = 2 * kPi * s / segments;
             const Vec3 radial = side * std::cos(a) + up * std::sin(a);
             const Vec3 position = (end ? to : from) + radial * (end ? radiusTo : radiusFrom);
             addPoint(mesh, position, radial + axis * lean, bone, uv.at(double(s) / segments, end));

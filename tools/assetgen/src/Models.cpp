@@ -9,11 +9,11 @@ namespace assetgen {
 
 namespace {
 
-constexpr int keysPerCycle = 12;
+constexpr int kKeysPerCycle = 12;
 
-// sin(2 pi k / keysPerCycle), exact where it is 0 (the rounding of pi would leave a trace there).
+// sin(2 pi k / kKeysPerCycle), exact where it is 0 (the rounding of pi would leave a trace there).
 double cycleSine(int k) {
-    const double value = std::sin(2 * pi * k / keysPerCycle);
+    const double value = std::sin(2 * kPi * k / kKeysPerCycle);
     return std::abs(value) < 1e-12 ? 0.0 : value;
 }
 
@@ -48,9 +48,9 @@ public:
     // come from one table of the cycle, so the last key is exactly the first.
     void swing(int bone, int axis, double amplitude, double phase, int cycles = 1) {
         Curve curve{bone, 'R', axis, {}};
-        const int phaseKeys = static_cast<int>(phase * keysPerCycle);
-        for (int k = 0; k <= keysPerCycle; ++k) {
-            curve.keys.push_back(amplitude * cycleSine((cycles * k + phaseKeys) % keysPerCycle));
+        const int phaseKeys = static_cast<int>(phase * kKeysPerCycle);
+        for (int k = 0; k <= kKeysPerCycle; ++k) {
+            curve.keys.push_back(amplitude * cycleSine((cycles * k + phaseKeys) % kKeysPerCycle));
         }
         model.take.curves.push_back(curve);
     }
@@ -115,7 +115,7 @@ private:
         Curve curve{dippingBone, 'T', 1, {}};
         const double bind = model.skeleton[dippingBone].translation.y;
         const double standing = lowestAt(0);
-        for (int k = 0; k <= keysPerCycle; ++k) {
+        for (int k = 0; k <= kKeysPerCycle; ++k) {
             curve.keys.push_back(bind - (lowestAt(k) - standing));
         }
         model.take.curves.push_back(curve);
@@ -145,7 +145,7 @@ void addFourLegs(CharacterBuilder& builder, int body, double x, double z, double
 Model sheep() {
     // Texture: wool in the upper half, the dark face bottom left, the legs bottom right.
     const UvRect wool{0, 0.5, 1, 1}, face{0, 0, 0.5, 0.5}, legs{0.5, 0, 1, 0.5};
-    CharacterBuilder builder("Sheep", sheepBody, "AniSheepRun2.tga");
+    CharacterBuilder builder("Sheep", kSheepBody, "AniSheepRun2.tga");
     const double f = builder.feet();
     Mesh& mesh = builder.mesh();
     const int body = builder.bone("Body", -1, {0, f + 1.15, 0});
@@ -167,7 +167,7 @@ Model wolf() {
     // Texture: back fur in the upper half, the light belly and face bottom left, nose and ear tips
     // bottom right. About 1.9 tall to the ear tips and 3.7 from nose to tail, beside a herder of 3.
     const UvRect fur{0, 0.5, 1, 1}, light{0, 0, 0.5, 0.5}, dark{0.5, 0, 1, 0.5};
-    CharacterBuilder builder("Wolf", wolfBody, "Wolf2.tga");
+    CharacterBuilder builder("Wolf", kWolfBody, "Wolf2.tga");
     const double f = builder.feet();
     Mesh& mesh = builder.mesh();
     const int body = builder.bone("Body", -1, {0, f + 1.05, 0});
@@ -195,7 +195,7 @@ Model herder() {
     // Texture: skin and hat on top, the shirt across the middle, trousers and boots below.
     const UvRect skin{0, 0.75, 0.5, 1}, hat{0.5, 0.75, 1, 1}, shirt{0, 0.4, 1, 0.75},
         trousers{0, 0, 0.5, 0.4}, boots{0.5, 0, 1, 0.4};
-    CharacterBuilder builder("Herder", playerBody, "Tarvelin.tga");
+    CharacterBuilder builder("Herder", kPlayerBody, "Tarvelin.tga");
     const double f = builder.feet();
     Mesh& mesh = builder.mesh();
     const int hips = builder.bone("Hips", -1, {0, f + 1.35, 0});

@@ -17,9 +17,9 @@ struct CharacterBody {
     double feetInModel() const { return -(capsuleHeight / 2 + capsuleRadius - 0.5) / scale; }
 };
 
-inline constexpr CharacterBody playerBody{0.01, 2.0, 0.5};
-inline constexpr CharacterBody sheepBody{0.01, 0.5, 1.0};
-inline constexpr CharacterBody wolfBody{0.016, 1.0, 2.0};
+inline constexpr CharacterBody kPlayerBody{0.01, 2.0, 0.5};
+inline constexpr CharacterBody kSheepBody{0.01, 0.5, 1.0};
+inline constexpr CharacterBody kWolfBody{0.016, 1.0, 2.0};
 
 struct ModelAsset {
     const char* fbxFile;

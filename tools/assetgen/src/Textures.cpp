@@ -88,7 +88,7 @@ Image grassAndEarth() {
 Image canyonRock() {
     return paintColour(512, TgaKind::TrueColour, [](double u, double v) {
         const double warp = fractal(u, v, 4, 3, 21);
-        const double strata = 0.5 + 0.5 * std::sin(2 * pi * (6 * v + 1.5 * warp));
+        const double strata = 0.5 + 0.5 * std::sin(2 * kPi * (6 * v + 1.5 * warp));
         const double grain = fractal(u, v, 48, 3, 22);
         const Colour light{0.88, 0.5, 0.2}, deep{0.58, 0.26, 0.09};
         return mix(deep, light, 0.65 * strata + 0.35 * grain) * (0.9 + 0.2 * fractal(u, v, 8, 2, 23));
@@ -110,7 +110,7 @@ Image tankMetal() {
         if (u < 0.5) {
             return Colour{0.55, 0.54, 0.5} * (0.8 + 0.35 * grain);
         }
-        const double band = 0.85 + 0.15 * std::sin(2 * pi * u * 16);
+        const double band = 0.85 + 0.15 * std::sin(2 * kPi * u * 16);
         return Colour{0.42, 0.44, 0.46} * (band * (0.9 + 0.2 * grain));
     });
 }

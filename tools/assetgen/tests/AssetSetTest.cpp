@@ -85,7 +85,7 @@ TEST(AssetSet, EveryModelNamesItsOwnTextureAndTheTexturesAreTheSet) {
 // The texture as the game uploads it: read, flipped to bottom-up rows running left to right, and
 // converted to 24-bit blue-green-red.
 std::vector<std::uint8_t> readAsTheGameDoes(const std::string& path, TgaImage& image) {
-    EXPECT_EQ(tgaRead(&image, path.c_str()), 0) << path;
+    EXPECT_EQ(tgaRead(&image, path.c_str()), TGA_OK) << path;
     if (tgaIsRightToLeft(&image)) {
         tgaFlipHorizontal(&image);
     }

@@ -183,7 +183,7 @@ TEST_F(SetOnDisk, CharactersAreSkinnedAndTheirFeetSwingInTheRunTake) {
         KFbxTakeInfo* info = file.scene->GetTakeInfo("Run");
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->mLocalTimeSpan.GetStart().Get(), 0);
-        EXPECT_EQ(info->mLocalTimeSpan.GetStop().Get(), ticksPerSecond);
+        EXPECT_EQ(info->mLocalTimeSpan.GetStop().Get(), kTicksPerSecond);
         int legs = 0;
         for (int c = 0; c < skin->GetClusterCount(); ++c) {
             KFbxCluster* cluster = skin->GetCluster(c);
@@ -200,7 +200,7 @@ TEST_F(SetOnDisk, CharactersAreSkinnedAndTheirFeetSwingInTheRunTake) {
             }
             const KFbxVector4 bound = mesh->GetControlPoints()[foot];
             const KFbxVector4 atStart = skinned(mesh, cluster, foot, KTime(0));
-            const KFbxVector4 atQuarter = skinned(mesh, cluster, foot, KTime(ticksPerSecond / 4));
+            const KFbxVector4 atQuarter = skinned(mesh, cluster, foot, KTime(kTicksPerSecond / 4));
             for (int axis = 0; axis < 3; ++axis) {
                 EXPECT_NEAR(atStart[axis], bound[axis], 1e-6);
             }
@@ -213,8 +213,9 @@ TEST_F(SetOnDisk, CharactersAreSkinnedAndTheirFeetSwingInTheRunTake) {
 TEST_F(SetOnDisk, CharactersKeepTheirFeetOnTheGroundThroughTheStride) {
     // At every twelfth of the run cycle, the lowest skinned point stays where the bind pose's lowest
     // point stands: the body dips as the legs swing, so the character neither hovers nor sinks.
-    const std::pair<const char*, CharacterBody> characters[] = {
-        {"AniSheepRun2.fbx", sheepBody}, {"AniWolfRun4.fbx", wolfBody}, {"AniTarvelinRun5.fbx", playerBody}};
+    const std::pair<const char*, CharacterBody> characters[] = {{"AniSheepRun2.fbx", kSheepBody},
+                                                                {"AniWolfRun4.fbx", kWolfBody},
+                                                                {"AniTarvelinRun5.fbx", kPlayerBody}};
     for (const auto& [name, body] : characters) {
         SCOPED_TRACE(name);
         Imported file(directory->file(name));
@@ -225,7 +226,7 @@ TEST_F(SetOnDisk, CharactersKeepTheirFeetOnTheGroundThroughTheStride) {
         ASSERT_NE(skin, nullptr);
         const double feet = body.feetInModel();
         for (int k = 0; k <= 12; ++k) {
-            const KTime time(ticksPerSecond * k / 12);
+            const KTime time(kTicksPerSecond * k / 12);
             double lowest = 1e30;
             for (int c = 0; c < skin->GetClusterCount(); ++c) {
                 KFbxCluster* cluster = skin->GetCluster(c);

@@ -19,14 +19,14 @@ using namespace assetgen;
 // degrees about Y has the rows (cos a, 0, sin a), (0, 1, 0), (-sin a, 0, cos a) and multiplies the
 // scaled control point; then the actor's position is added.
 Vec3 placedByTheGame(const Placement& placement, Vec3 model) {
-    const double a = placement.yawDegrees * pi / 180;
+    const double a = placement.yawDegrees * kPi / 180;
     const Vec3 q = model * placement.scale;
     const Vec3 rows[3] = {{std::cos(a), 0, std::sin(a)}, {0, 1, 0}, {-std::sin(a), 0, std::cos(a)}};
     return Vec3{dot(rows[0], q), dot(rows[1], q), dot(rows[2], q)} + placement.position;
 }
 
 TEST(Placement, ModelSpaceIsTheInverseOfTheGamesPlacement) {
-    const Placement placements[] = {terrainPlacement, canyonPlacement, powerPlantPlacement, skyPlacement};
+    const Placement placements[] = {kTerrainPlacement, kCanyonPlacement, kPowerPlantPlacement, kSkyPlacement};
     const Vec3 worldPoints[] = {{0, 5, 0}, {-206.921, -17.007, 53.8851}, {-110, 15, -240}, {12.5, -3, 400}};
     for (const Placement& placement : placements) {
         for (const Vec3& world : worldPoints) {
@@ -37,9 +37,9 @@ TEST(Placement, ModelSpaceIsTheInverseOfTheGamesPlacement) {
         }
     }
     // A quarter turn takes the model's +X to the world's -Z and its +Z to the world's +X.
-    const Vec3 alongX = placedByTheGame(terrainPlacement, {1, 0, 0}) - terrainPlacement.position;
-    EXPECT_NEAR(alongX.z, -terrainPlacement.scale, 1e-12);
-    const Vec3 turned = directionToWorld(terrainPlacement, {0, 0, 1});
+    const Vec3 alongX = placedByTheGame(kTerrainPlacement, {1, 0, 0}) - kTerrainPlacement.position;
+    EXPECT_NEAR(alongX.z, -kTerrainPlacement.scale, 1e-12);
+    const Vec3 turned = directionToWorld(kTerrainPlacement, {0, 0, 1});
     EXPECT_NEAR(turned.x, 1, 1e-12);
 }
 
@@ -90,7 +90,7 @@ protected:
 WorldGround* LevelGround::ground = nullptr;
 
 TEST_F(LevelGround, ThePlateauLiesUnderThePlayerAndTheSheep) {
-    EXPECT_NEAR(heightAt(playerStart.x, playerStart.z), 1.5, 1.5);
+    EXPECT_NEAR(heightAt(kPlayerStart.x, kPlayerStart.z), 1.5, 1.5);
     for (int i = 0; i < 6; ++i) {
         const Vec3 start = sheepStart(i);
         EXPECT_NEAR(heightAt(start.x, start.z), 1.5, 1.5) << "sheep " << i;
@@ -98,13 +98,13 @@ TEST_F(LevelGround, ThePlateauLiesUnderThePlayerAndTheSheep) {
 }
 
 TEST_F(LevelGround, TheCanyonFloorRunsAlongTheWaypoints) {
-    for (const Vec3& w : waypoints) {
+    for (const Vec3& w : kWaypoints) {
         // A character standing there has its capsule centre close to the waypoint's height.
         EXPECT_NEAR(heightAt(w.x, w.z), w.y - 1.5, 0.3);
         EXPECT_GT(canyonDepth(w.x, w.z), 10) << "the canyon's walls rise over its floor";
     }
-    for (std::size_t i = 0; i + 1 < waypoints.size(); ++i) {
-        expectWalkable(waypoints[i], waypoints[i + 1],
+    for (std::size_t i = 0; i + 1 < kWaypoints.size(); ++i) {
+        expectWalkable(kWaypoints[i], kWaypoints[i + 1],
                        "waypoint " + std::to_string(i) + " to " + std::to_string(i + 1));
     }
 }
@@ -112,7 +112,7 @@ TEST_F(LevelGround, TheCanyonFloorRunsAlongTheWaypoints) {
 TEST_F(LevelGround, TheCanyonHasSteepWalls) {
     // Across the canyon between waypoints 2 and 3, the ground climbs more steeply than 45 degrees
     // somewhere on either side of the floor, which is some 40 wide there.
-    const Vec3 middle = (waypoints[2] + waypoints[3]) * 0.5;
+    const Vec3 middle = (kWaypoints[2] + kWaypoints[3]) * 0.5;
     for (double side : {-1.0, 1.0}) {
         double steepest = 0, previous = heightAt(middle.x, middle.z);
         for (double d = 0.5; d < 45; d += 0.5) {
@@ -136,9 +136,9 @@ TEST_F(LevelGround, RampsJoinThePlateauTheCanyonAndThePowerPlant) {
         std::string what;
     };
     const Way ways[] = {
-        {playerStart, waypoints[0], "the player's start to waypoint 0"},
-        {(sheepStart(2) + sheepStart(3)) * 0.5, waypoints[0], "the flock to waypoint 0"},
-        {waypoints[nearestWaypoint(goal)], goal, "the waypoint nearest to the goal to the goal"},
+        {kPlayerStart, kWaypoints[0], "the player's start to waypoint 0"},
+        {(sheepStart(2) + sheepStart(3)) * 0.5, kWaypoints[0], "the flock to waypoint 0"},
+        {kWaypoints[nearestWaypoint(kGoal)], kGoal, "the waypoint nearest to the goal to the goal"},
     };
     for (const Way& way : ways) {
         expectWalkable(way.from, way.to, way.what);
@@ -163,17 +163,17 @@ TEST_F(LevelGround, RampsJoinThePlateauTheCanyonAndThePowerPlant) {
 TEST_F(LevelGround, CliffsStandBetweenThePlateauAndThePowerPlant) {
     // The canyon is the way: straight from the start, the ground rises steeper than 45 degrees.
     for (int i = 0; i < 6; ++i) {
-        EXPECT_GT(slopesAlong(sheepStart(i), goal).climb, 45) << "sheep " << i;
+        EXPECT_GT(slopesAlong(sheepStart(i), kGoal).climb, 45) << "sheep " << i;
     }
-    EXPECT_GT(slopesAlong(playerStart, goal).climb, 45);
+    EXPECT_GT(slopesAlong(kPlayerStart, kGoal).climb, 45);
 }
 
 TEST_F(LevelGround, ThePowerPlantGroundIsWithinReachOfTheGoal) {
     // A sheep's capsule centre stands about 1.35 above the ground; it must come within 2 of the goal.
-    const double ground = heightAt(goal.x, goal.z);
-    EXPECT_NEAR(ground + 1.35, goal.y, 1.0);
+    const double ground = heightAt(kGoal.x, kGoal.z);
+    EXPECT_NEAR(ground + 1.35, kGoal.y, 1.0);
     // The tanks stand on it, off the goal.
-    EXPECT_GT(heightAt(goal.x - 14, goal.z - 12), goal.y + 5);
+    EXPECT_GT(heightAt(kGoal.x - 14, kGoal.z - 12), kGoal.y + 5);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(Models, TheSkyIsSeenFromInside) {
     // It holds the whole level, seen from the sky's own placement.
     double nearest = 1e30;
     for (const Vec3& p : sky.points) {
-        nearest = std::min(nearest, length(toWorld(skyPlacement, p) - skyPlacement.position));
+        nearest = std::min(nearest, length(toWorld(kSkyPlacement, p) - kSkyPlacement.position));
     }
     EXPECT_GT(nearest, 1000);
 }
@@ -78,9 +78,9 @@ struct CharacterCase {
     double facing; // +1: the head looks along +Z in model space, -1: along -Z
 };
 
-const CharacterCase characters[] = {{"AniSheepRun2.fbx", sheepBody, 1},
-                                    {"AniWolfRun4.fbx", wolfBody, 1},
-                                    {"AniTarvelinRun5.fbx", playerBody, -1}};
+const CharacterCase kCharacters[] = {{"AniSheepRun2.fbx", kSheepBody, 1},
+                                     {"AniWolfRun4.fbx", kWolfBody, 1},
+                                     {"AniTarvelinRun5.fbx", kPlayerBody, -1}};
 
 int boneNamed(const Model& model, const std::string& name) {
     for (std::size_t b = 0; b < model.skeleton.size(); ++b) {
@@ -92,7 +92,7 @@ int boneNamed(const Model& model, const std::string& name) {
 }
 
 TEST(Characters, FeetRestOnTheCapsulesBottom) {
-    for (const CharacterCase& c : characters) {
+    for (const CharacterCase& c : kCharacters) {
         const Model model = asset(c.fbxFile).build();
         double lowest = 1e30;
         for (const Vec3& p : model.mesh.points) {
@@ -118,7 +118,7 @@ Vec3 centroidOfBone(const Model& model, int bone) {
 }
 
 TEST(Characters, FaceTheWayTheGameTurnsThem) {
-    for (const CharacterCase& c : characters) {
+    for (const CharacterCase& c : kCharacters) {
         const Model model = asset(c.fbxFile).build();
         const int head = boneNamed(model, "Head");
         ASSERT_GE(head, 0) << c.fbxFile;
@@ -130,7 +130,7 @@ TEST(Characters, FaceTheWayTheGameTurnsThem) {
 }
 
 TEST(Characters, EveryControlPointIsBoundAndTheRunCycleSwingsTheLegs) {
-    for (const CharacterCase& c : characters) {
+    for (const CharacterCase& c : kCharacters) {
         const Model model = asset(c.fbxFile).build();
         const int bones = static_cast<int>(model.skeleton.size());
         ASSERT_EQ(model.mesh.bones.size(), model.mesh.points.size());

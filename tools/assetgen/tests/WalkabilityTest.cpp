@@ -77,7 +77,7 @@ public:
         NxActor* actor = physics.meshActor(geometry, group);
         ASSERT_NE(actor, nullptr) << path;
         if (placement.yawDegrees != 0) {
-            const float a = static_cast<float>(placement.yawDegrees * pi / 180);
+            const float a = static_cast<float>(placement.yawDegrees * kPi / 180);
             actor->setGlobalOrientation(NxMat33(NxVec3(std::cos(a), 0, std::sin(a)), NxVec3(0, 1, 0),
                                                 NxVec3(-std::sin(a), 0, std::cos(a))));
         }
@@ -114,9 +114,9 @@ public:
     // position from its actor, and steering toward its target while it is 2 or more away.
     void frame() {
         for (const std::unique_ptr<Walker>& walker : walkers) {
-            physics.moveLikeGame(walker->controller, walker->controllerVelocity, frameTime);
+            physics.moveLikeGame(walker->controller, walker->controllerVelocity, kFrameTime);
         }
-        gathered += frameTime;
+        gathered += kFrameTime;
         if (gathered > GameScene::kStep) {
             physics.scene->simulate(gathered);
             physics.scene->flushStream();
@@ -127,7 +127,7 @@ public:
         for (const std::unique_ptr<Walker>& walker : walkers) {
             walker->position = actorPosition(*walker);
             walker->controllerVelocity = NxVec3(0, 0, 0);
-            if (walker->steering && length(walker->position - walker->target) >= arrivalRadius) {
+            if (walker->steering && length(walker->position - walker->target) >= kArrivalRadius) {
                 const Vec3 towards = normalized(walker->target - walker->position);
                 walker->controllerVelocity = NxVec3(float(towards.x), float(towards.y), float(towards.z));
             }
@@ -138,9 +138,9 @@ public:
     bool walk(Walker& walker, Vec3 target, double seconds) {
         walker.steering = true;
         walker.target = target;
-        for (double t = 0; t < seconds; t += frameTime) {
+        for (double t = 0; t < seconds; t += kFrameTime) {
             frame();
-            if (length(walker.position - target) < arrivalRadius) {
+            if (length(walker.position - target) < kArrivalRadius) {
                 return true;
             }
         }
@@ -158,7 +158,7 @@ public:
     }
 
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += frameTime) {
+        for (double t = 0; t < seconds; t += kFrameTime) {
             frame();
         }
     }
@@ -169,8 +169,8 @@ public:
 
     // At 60 frames a second the physics steps every second frame, as it does in play: controllers move
     // in every frame, and their actors catch up with them at each step.
-    static constexpr float frameTime = 1.0f / 60;
-    static constexpr double arrivalRadius = 2.0;
+    static constexpr float kFrameTime = 1.0f / 60;
+    static constexpr double kArrivalRadius = 2.0;
 
 private:
     static Vec3 actorPosition(const Walker& walker) {
@@ -187,9 +187,9 @@ private:
 class Walkability : public AssetSetOnDisk {
 protected:
     void SetUp() override {
-        level.addMesh(directory->file("Level01Boden3.fbx"), terrainPlacement, 6);
-        level.addMesh(directory->file("Level01Version6.fbx"), canyonPlacement, 10);
-        level.addMesh(directory->file("Oeltank.fbx"), powerPlantPlacement, 6);
+        level.addMesh(directory->file("Level01Boden3.fbx"), kTerrainPlacement, ACTOR_GROUP_TERRAIN);
+        level.addMesh(directory->file("Level01Version6.fbx"), kCanyonPlacement, ACTOR_GROUP_CANYON);
+        level.addMesh(directory->file("Oeltank.fbx"), kPowerPlantPlacement, ACTOR_GROUP_TERRAIN);
     }
 
     Level level;
@@ -202,9 +202,9 @@ TEST_F(Walkability, ControllersDroppedAtTheStartPointsComeToRestOnTheGround) {
         CharacterBody body;
         Walker* walker;
     };
-    std::vector<Drop> drops = {{playerStart, playerBody, nullptr}};
+    std::vector<Drop> drops = {{kPlayerStart, kPlayerBody, nullptr}};
     for (int i = 0; i < 6; ++i) {
-        drops.push_back({sheepStart(i), sheepBody, nullptr});
+        drops.push_back({sheepStart(i), kSheepBody, nullptr});
     }
     for (Drop& drop : drops) {
         drop.walker =
@@ -230,12 +230,12 @@ TEST_F(Walkability, ControllersDroppedAtTheStartPointsComeToRestOnTheGround) {
 
 TEST_F(Walkability, ASheepWalksTheWaypointChainBothWays) {
     Walker& sheep =
-        level.addWalker(waypoints[6], float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+        level.addWalker(kWaypoints[6], float(kSheepBody.capsuleHeight), float(kSheepBody.capsuleRadius));
     level.run(1);
     std::vector<int> chain = {5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
     for (int w : chain) {
         const Vec3 from = sheep.position;
-        ASSERT_TRUE(level.walk(sheep, waypoints[w], Level::allowance(from, waypoints[w])))
+        ASSERT_TRUE(level.walk(sheep, kWaypoints[w], Level::allowance(from, kWaypoints[w])))
             << "stopped short of waypoint " << w << " at (" << sheep.position.x << ", " << sheep.position.y
             << ", " << sheep.position.z << ")";
     }
@@ -247,20 +247,20 @@ TEST_F(Walkability, SheepSteeredStraightFromTheStartAtTheGoalAreStoppedByCliffs)
     std::vector<Walker*> flock;
     double longest = 0;
     for (int i = 0; i < 6; ++i) {
-        flock.push_back(
-            &level.addWalker(sheepStart(i), float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius)));
-        longest = std::max(longest, Level::allowance(sheepStart(i), goal));
+        flock.push_back(&level.addWalker(sheepStart(i), float(kSheepBody.capsuleHeight),
+                                         float(kSheepBody.capsuleRadius)));
+        longest = std::max(longest, Level::allowance(sheepStart(i), kGoal));
     }
     level.run(2);
     for (Walker* sheep : flock) {
         sheep->steering = true;
-        sheep->target = goal;
+        sheep->target = kGoal;
     }
     level.run(longest);
     const WorldGround ground;
     for (int i = 0; i < 6; ++i) {
         const Vec3 at = flock[i]->position;
-        EXPECT_GT(length(at - goal), 15) << "sheep " << i;
+        EXPECT_GT(length(at - kGoal), 15) << "sheep " << i;
         EXPECT_LT(at.y, ground.heightAt(sheepStart(i).x, sheepStart(i).z).value() + 5)
             << "sheep " << i << " climbed to (" << at.x << ", " << at.y << ", " << at.z << ")";
     }
@@ -273,7 +273,7 @@ std::vector<Vec3> waypointPath(Vec3 from, Vec3 to) {
     const int step = last >= first ? 1 : -1;
     std::vector<Vec3> path;
     for (int w = first; w != last + step; w += step) {
-        path.push_back(waypoints[w]);
+        path.push_back(kWaypoints[w]);
     }
     path.push_back(to);
     return path;
@@ -283,12 +283,12 @@ TEST_F(Walkability, SheepSentAlongTheWaypointPathFromTheStartReachTheGoal) {
     // The way runs down the ramp at waypoint 0, along the canyon and out by the exit toward the plant.
     for (int i = 0; i < 6; ++i) {
         Walker& sheep =
-            level.addWalker(sheepStart(i), float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+            level.addWalker(sheepStart(i), float(kSheepBody.capsuleHeight), float(kSheepBody.capsuleRadius));
         level.run(1);
-        const std::vector<Vec3> path = waypointPath(sheep.position, goal);
+        const std::vector<Vec3> path = waypointPath(sheep.position, kGoal);
         ASSERT_EQ(path.size(), 4u) << "waypoints 0, 1 and 2, then the goal";
         level.walkRoute(sheep, path);
-        EXPECT_LT(length(sheep.position - goal), 15)
+        EXPECT_LT(length(sheep.position - kGoal), 15)
             << "sheep " << i << " ended at (" << sheep.position.x << ", " << sheep.position.y << ", "
             << sheep.position.z << ")";
         level.removeWalker(sheep);
@@ -298,37 +298,37 @@ TEST_F(Walkability, SheepSentAlongTheWaypointPathFromTheStartReachTheGoal) {
 TEST_F(Walkability, ASheepCalledByPathToThePowerPlantClimbsOutOfTheCanyon) {
     // A call by path to the goal leads the sheep along the chain to the waypoint nearest to the goal,
     // then straight on toward the goal.
-    const Vec3 last = waypoints[nearestWaypoint(goal)];
-    Walker& sheep = level.addWalker(last, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+    const Vec3 last = kWaypoints[nearestWaypoint(kGoal)];
+    Walker& sheep = level.addWalker(last, float(kSheepBody.capsuleHeight), float(kSheepBody.capsuleRadius));
     level.run(1);
-    EXPECT_TRUE(level.walk(sheep, goal, Level::allowance(last, goal)))
+    EXPECT_TRUE(level.walk(sheep, kGoal, Level::allowance(last, kGoal)))
         << "stopped at (" << sheep.position.x << ", " << sheep.position.y << ", " << sheep.position.z << ")";
 }
 
 TEST_F(Walkability, ASheepLedFromThePlayersStartReachesWaypointZero) {
     Walker& sheep =
-        level.addWalker(playerStart, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+        level.addWalker(kPlayerStart, float(kSheepBody.capsuleHeight), float(kSheepBody.capsuleRadius));
     level.run(1);
-    EXPECT_TRUE(level.walk(sheep, waypoints[0], Level::allowance(playerStart, waypoints[0])))
+    EXPECT_TRUE(level.walk(sheep, kWaypoints[0], Level::allowance(kPlayerStart, kWaypoints[0])))
         << "stopped at (" << sheep.position.x << ", " << sheep.position.y << ", " << sheep.position.z << ")";
 }
 
 TEST_F(Walkability, CliffsKeepASheepInsideTheLevel) {
     // Steered far past each edge for long enough to cross it twice over, it stays inside, on the ground
     // or down in the canyon (whose floor lies above -20), without falling out of the world.
-    const Vec3 beyond[] = {{levelBounds.east + 200, 10, -20},
-                           {levelBounds.west - 200, 10, -100},
-                           {-100, 10, levelBounds.south - 200},
-                           {-100, 10, levelBounds.north + 200}};
+    const Vec3 beyond[] = {{kLevelBounds.east + 200, 10, -20},
+                           {kLevelBounds.west - 200, 10, -100},
+                           {-100, 10, kLevelBounds.south - 200},
+                           {-100, 10, kLevelBounds.north + 200}};
     const WorldGround ground;
     const Vec3 middle{-100, ground.heightAt(-100, -100).value() + 1, -100};
     for (const Vec3& target : beyond) {
         Walker& sheep =
-            level.addWalker(middle, float(sheepBody.capsuleHeight), float(sheepBody.capsuleRadius));
+            level.addWalker(middle, float(kSheepBody.capsuleHeight), float(kSheepBody.capsuleRadius));
         level.run(1);
         EXPECT_FALSE(level.walk(sheep, target, 2 * std::hypot(target.x - middle.x, target.z - middle.z) / 5));
-        EXPECT_TRUE(sheep.position.x > levelBounds.west && sheep.position.x < levelBounds.east &&
-                    sheep.position.z > levelBounds.south && sheep.position.z < levelBounds.north &&
+        EXPECT_TRUE(sheep.position.x > kLevelBounds.west && sheep.position.x < kLevelBounds.east &&
+                    sheep.position.z > kLevelBounds.south && sheep.position.z < kLevelBounds.north &&
                     sheep.position.y > -20)
             << "left the level at (" << sheep.position.x << ", " << sheep.position.y << ", "
             << sheep.position.z << ")";
@@ -340,7 +340,7 @@ TEST_F(Walkability, CliffsKeepASheepInsideTheLevel) {
 // would reach under the level's surface, it is lifted to stand on the highest surface there.
 Vec3 wolfDrop(const WorldGround& ground, Vec3 player, double towardWest, double towardSouth) {
     Vec3 drop{player.x - towardWest, player.y + 10, player.z - towardSouth};
-    const double bottomBelowDrop = wolfBody.capsuleRadius;
+    const double bottomBelowDrop = kWolfBody.capsuleRadius;
     const double surface = ground.heightAt(drop.x, drop.z).value();
     if (drop.y - bottomBelowDrop < surface) {
         drop.y = surface + bottomBelowDrop + 0.05;
@@ -361,9 +361,9 @@ TEST_F(Walkability, WolvesPlacedAsTheGamePlacesThemLandOnWalkableGroundAndReachT
     // The player's capsule centre stands 1.5 above the ground, as it does at the waypoints.
     const auto standing = [&](double x, double z) { return Vec3{x, ground.heightAt(x, z).value() + 1.5, z}; };
     std::vector<std::pair<std::string, Vec3>> players = {
-        {"the start", standing(playerStart.x, playerStart.z)}};
-    for (std::size_t w = 0; w < waypoints.size(); ++w) {
-        players.push_back({"waypoint " + std::to_string(w), waypoints[w]});
+        {"the start", standing(kPlayerStart.x, kPlayerStart.z)}};
+    for (std::size_t w = 0; w < kWaypoints.size(); ++w) {
+        players.push_back({"waypoint " + std::to_string(w), kWaypoints[w]});
     }
     // On the plateau at the foot of its cliffs, south, south-west and east of the flock.
     for (const auto& [x, z] : {std::pair{-20.0, -38.0}, {10.0, -42.0}, {-35.0, -30.0}, {30.0, 0.0}}) {
@@ -375,8 +375,8 @@ TEST_F(Walkability, WolvesPlacedAsTheGamePlacesThemLandOnWalkableGroundAndReachT
     const std::pair<double, double> offsets[] = {{11, 11}, {11, 20}, {20, 11}, {20, 20}, {15, 15}};
     const Vec3 flockMiddle = (sheepStart(2) + sheepStart(3)) * 0.5;
     const Vec3 flock{flockMiddle.x,
-                     ground.heightAt(flockMiddle.x, flockMiddle.z).value() + wolfBody.capsuleHeight / 2 +
-                         wolfBody.capsuleRadius,
+                     ground.heightAt(flockMiddle.x, flockMiddle.z).value() + kWolfBody.capsuleHeight / 2 +
+                         kWolfBody.capsuleRadius,
                      flockMiddle.z};
     for (const auto& [where, player] : players) {
         for (const auto& [west, south] : offsets) {
@@ -384,20 +384,20 @@ TEST_F(Walkability, WolvesPlacedAsTheGamePlacesThemLandOnWalkableGroundAndReachT
                                      std::to_string(int(south));
             const Vec3 drop = wolfDrop(ground, player, west, south);
             Walker& wolf =
-                level.addWalker(drop, float(wolfBody.capsuleHeight), float(wolfBody.capsuleRadius));
+                level.addWalker(drop, float(kWolfBody.capsuleHeight), float(kWolfBody.capsuleRadius));
             level.run(2);
             const Vec3 landed = wolf.position;
             level.run(0.5);
             EXPECT_LT(length(wolf.position - landed), 0.01) << what << " still moves";
-            const double bottom = landed.y - wolfBody.capsuleHeight / 2 - wolfBody.capsuleRadius;
+            const double bottom = landed.y - kWolfBody.capsuleHeight / 2 - kWolfBody.capsuleRadius;
             const double surface = ground.heightAt(landed.x, landed.z).value();
             // Resting on a slope, the capsule's round bottom touches the ground uphill of its lowest
             // point: up to radius x (1 / cos 45 degrees - 1) above the surface below that point.
-            const double restingGap = wolfBody.capsuleRadius * (std::sqrt(2.0) - 1);
+            const double restingGap = kWolfBody.capsuleRadius * (std::sqrt(2.0) - 1);
             EXPECT_TRUE(bottom > surface - 0.05 && bottom < surface + restingGap)
                 << what << ": feet at " << bottom << ", ground at " << surface;
-            EXPECT_TRUE(landed.x > levelBounds.west && landed.x < levelBounds.east &&
-                        landed.z > levelBounds.south && landed.z < levelBounds.north)
+            EXPECT_TRUE(landed.x > kLevelBounds.west && landed.x < kLevelBounds.east &&
+                        landed.z > kLevelBounds.south && landed.z < kLevelBounds.north)
                 << what;
             EXPECT_LT(slopeUnder(ground, landed.x, landed.z), 45) << what;
             EXPECT_TRUE(level.walkRoute(wolf, waypointPath(landed, flock)))

@@ -15,9 +15,9 @@
 class WorldGround {
 public:
     WorldGround() {
-        add(assetgen::terrainMesh(), assetgen::terrainPlacement);
-        add(assetgen::canyonMesh(), assetgen::canyonPlacement);
-        add(assetgen::powerPlantMesh(), assetgen::powerPlantPlacement);
+        add(assetgen::terrainMesh(), assetgen::kTerrainPlacement);
+        add(assetgen::canyonMesh(), assetgen::kCanyonPlacement);
+        add(assetgen::powerPlantMesh(), assetgen::kPowerPlantPlacement);
     }
 
     // The highest surface straight below (or above) the point, if any.
@@ -52,10 +52,11 @@ public:
     const std::vector<std::array<assetgen::Vec3, 3>>& facets() const { return triangles; }
 
 private:
-    static constexpr double bucketSize = 5;
+    static constexpr double kBucketSize = 5;
     using Key = std::pair<long, long>;
     static Key key(double x, double z) {
-        return {static_cast<long>(std::floor(x / bucketSize)), static_cast<long>(std::floor(z / bucketSize))};
+        return {static_cast<long>(std::floor(x / kBucketSize)),
+                static_cast<long>(std::floor(z / kBucketSize))};
     }
 
     void add(const assetgen::Mesh& mesh, const assetgen::Placement& placement) {
