@@ -207,18 +207,18 @@ TEST_F(RendererTest, TheLevelIsDrawnOverThePhysicsDebugData) {
     DebugRenderer* physicsDebug = renderer->debugRenderer;
     renderer->debugRenderer = &debug;
     renderer->debugDraw = true;
-    CoveringNode* surface = new CoveringNode(levelSurface);
-    fixture->scene->objects->attach(surface);
+    CoveringNode surface(levelSurface);
+    fixture->scene->objects->attach(&surface);
     const int cx = Engine::screenWidth / 2;
     const int cy = Engine::screenHeight / 2;
 
     renderer->render();
     EXPECT_EQ((Rgba{0, 255, 0, 255}), readPixel(cx, cy)) << "the level over the debug data";
-    surface->visible = false;
+    surface.visible = false;
     renderer->render();
     EXPECT_EQ((Rgba{255, 0, 0, 255}), readPixel(cx, cy)) << "the debug data alone";
 
-    fixture->scene->objects->detach(surface);
+    fixture->scene->objects->detach(&surface);
     renderer->debugDraw = false;
     renderer->debugRenderer = physicsDebug;
 }
