@@ -428,10 +428,10 @@ const float kRecordedAmbient = 0.5f;
 
 // Reads the feedback buffer's lit vertices; the vertices of one sphere share one colour, and each sphere
 // differs in colour from the one before.
-std::vector<DrawnSphere> spheresOf(const std::vector<GLfloat>& feedback, GLint values) {
+std::vector<DrawnSphere> spheresOf(const std::vector<GLfloat>& feedback) {
     std::vector<std::vector<Vector3D>> points;
     std::vector<Colour> colours;
-    for (GLint i = 0; i < values;) {
+    for (std::size_t i = 0; i < feedback.size();) {
         if (static_cast<GLint>(feedback[i++]) != GL_POLYGON_TOKEN) {
             ADD_FAILURE() << "unexpected feedback token";
             break;
@@ -491,19 +491,15 @@ std::vector<DrawnSphere> recordFlare(LensFlare& flare) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black.data());
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, black.data());
 
-    std::vector<GLfloat> feedback(1 << 22);
-    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D_COLOR, feedback.data());
-    glRenderMode(GL_FEEDBACK);
-    flare.render();
-    const GLint values = glRenderMode(GL_RENDER);
+    const std::vector<GLfloat> feedback = recordFeedback(GL_3D_COLOR, 1 << 22, [&] { flare.render(); });
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
-    EXPECT_GE(values, 0) << "the feedback buffer overflowed";
-    return spheresOf(feedback, values);
+    EXPECT_FALSE(feedback.empty()) << "nothing drawn, or the feedback buffer overflowed";
+    return spheresOf(feedback);
 }
 
 // The sun glows in its emission colour; each element has its place on the line through the view, its

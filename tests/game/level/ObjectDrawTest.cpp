@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "FBXModel.h"
 #include "Frustum.h"
+#include "GlWindow.h"
 #include "HUD.h"
 #include "InputManager.h"
 #include "Object3D.h"
@@ -146,16 +147,9 @@ TEST(ObjectDrawing, CullingSkipsOnlyObjectsWithARadiusOutsideTheView) {
 
 // What a drawing hands to OpenGL, read back in feedback mode: window positions of every vertex.
 std::vector<float> feedbackOf(Object3D& object) {
-    std::vector<float> buffer(1 << 18);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    glPushMatrix();
-    object.draw();
-    glPopMatrix();
-    const GLint used = glRenderMode(GL_RENDER);
-    EXPECT_GT(used, 0) << "nothing drawn, or more than the buffer holds";
-    buffer.resize(used > 0 ? used : 0);
-    return buffer;
+    const std::vector<float> positions = recordFeedback(GL_3D, 1 << 18, [&] { object.draw(); });
+    EXPECT_FALSE(positions.empty()) << "nothing drawn, or more than the buffer holds";
+    return positions;
 }
 
 // A character standing still shows its model's first pose, whatever pose the shared model's clock has

@@ -160,15 +160,10 @@ std::vector<float> capturePositions(FBXModel& model, const std::function<void()>
     float radius;
     placeView(model, 0.0f, centre, radius);
     glViewport(0, 0, kPictureSize, kPictureSize);
-    std::vector<GLfloat> buffer(static_cast<size_t>(model.polygonVertexCount) * 4 + 1024);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    glPushMatrix();
-    drawing();
-    glPopMatrix();
-    GLint values = glRenderMode(GL_RENDER);
+    const std::vector<GLfloat> buffer =
+        recordFeedback(GL_3D, static_cast<size_t>(model.polygonVertexCount) * 4 + 1024, drawing);
     std::vector<float> positions;
-    for (GLint i = 0; i < values;) {
+    for (std::size_t i = 0; i < buffer.size();) {
         GLint token = static_cast<GLint>(buffer[i++]);
         if (token != GL_POLYGON_TOKEN) {
             ADD_FAILURE() << "unexpected feedback token " << token;

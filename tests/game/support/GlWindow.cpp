@@ -71,3 +71,16 @@ std::vector<unsigned char> readBackBuffer() {
     glReadPixels(0, 0, GlWindow::kWidth, GlWindow::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
+
+std::vector<GLfloat> recordFeedback(GLenum type, std::size_t capacity, const std::function<void()>& drawing) {
+    std::vector<GLfloat> buffer(capacity);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), type, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    glPushMatrix();
+    drawing();
+    glPopMatrix();
+    // Negative when the buffer overflowed.
+    const GLint used = glRenderMode(GL_RENDER);
+    buffer.resize(used > 0 ? static_cast<std::size_t>(used) : 0);
+    return buffer;
+}

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 // A plain GLUT window with a double-buffered RGB and depth context, made once per test program (GLUT
@@ -24,3 +26,7 @@ Rgba readPixel(int x, int y);
 int litPixels(int x, int y, int w, int h);
 // Every pixel of the back buffer, rows from the bottom, four bytes each.
 std::vector<unsigned char> readBackBuffer();
+// What a drawing hands to OpenGL, recorded in feedback mode of the given type (GL_3D, GL_3D_COLOR) into a
+// buffer of `capacity` values; the modelview matrix is left as it was. Empty when nothing was drawn or
+// the buffer was too small.
+std::vector<GLfloat> recordFeedback(GLenum type, std::size_t capacity, const std::function<void()>& drawing);
